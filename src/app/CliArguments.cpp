@@ -1,0 +1,146 @@
+#include "app/CliArguments.h"
+
+#include <functional>
+#include <map>
+
+namespace quelmaro {
+
+const char* const kVersionText = "quelmaro-cli 1.6b\n";
+
+const char* const kUsageText =
+    "uso: quelmaro-cli analisar ENTRADA [-o SAIDA]\n"
+    "     quelmaro-cli gerar ENTRADA [--raiz DIR] [--destino NOME] [--analisar]\n"
+    "                  [--esquema 0|1|2|3] [--angulo D|R|G] [--fracao .|,] [--indexar] [--sem-ordenar]\n"
+    "     quelmaro-cli --help | --version\n";
+
+const char* const kHelpText =
+    "quelmaro-cli: prepara textos para a calculadora HP 48.\n"
+    "\n"
+    "uso: quelmaro-cli analisar ENTRADA [-o SAIDA]\n"
+    "     quelmaro-cli gerar ENTRADA [--raiz DIR] [--destino NOME] [--analisar]\n"
+    "                  [--esquema 0|1|2|3] [--angulo D|R|G] [--fracao .|,] [--indexar] [--sem-ordenar]\n"
+    "     quelmaro-cli --help | --version\n"
+    "\n"
+    "Comandos:\n"
+    "  analisar     Analisa o texto (junta seções vazias, remove linhas vazias, espaça os\n"
+    "               separadores e normaliza os rótulos) e grava o resultado.\n"
+    "  gerar        Gera \"Original.txt\", um arquivo HP0000, HP0001, ... por seção e o\n"
+    "               instalador \"instala\" na pasta DIR/NOME, e mostra o caminho dessa pasta.\n"
+    "\n"
+    "ENTRADA é um arquivo de texto; \"-\" lê a entrada padrão.\n"
+    "\n"
+    "Opções:\n"
+    "  -o SAIDA          arquivo de saída de analisar (padrão: a saída padrão)\n"
+    "  --raiz DIR        pasta raiz da saída (padrão: SaidaHP na pasta pessoal)\n"
+    "  --destino NOME    pasta de destino dentro da raiz; \"\\\" ou \"/\" criam subpastas\n"
+    "                    (padrão: a data e a hora atuais, como 21_12_2023_14_30_00)\n"
+    "  --analisar        analisa o texto antes de gerar (padrão: não)\n"
+    "  --esquema N       esquema de tradução ASCII da calculadora, 0 a 3 (padrão: 3)\n"
+    "  --angulo L        modo de ângulo: D graus, R radianos, G grados (padrão: D)\n"
+    "  --fracao C        marca de fração: . ponto ou , vírgula (padrão: .)\n"
+    "  --indexar         acrescenta ~0000, ~0001, ... aos rótulos (padrão: não)\n"
+    "  --sem-ordenar     não ordena os rótulos no menu da calculadora (padrão: ordena)\n"
+    "  --help            mostra esta ajuda\n"
+    "  --version         mostra a versão\n"
+    "\n"
+    "Saída: 0 sucesso; 1 o texto não tem separador; 2 uso incorreto; 3 outro erro.\n";
+
+namespace {
+
+char oneOf(const std::string& option, const std::string& value, const std::string& allowed)
+{
+    if (value.size() == 1) {
+        for (char c : allowed)
+            if (value[0] == c)
+                return c;
+    }
+    throw UsageError("valor inválido para " + option + ": \"" + value + "\"");
+}
+
+} // namespace
+
+CliCommand parseArguments(const std::vector<std::string>& args)
+{
+    CliCommand command;
+    if (args.empty())
+        throw UsageError("falta o comando");
+    const std::string& verb = args[0];
+    if (verb == "--help" || verb == "-h") {
+        if (args.size() > 1)
+            throw UsageError("argumento a mais: \"" + args[1] + "\"");
+        command.kind = CliCommand::Kind::Help;
+        return command;
+    }
+    if (verb == "--version") {
+        if (args.size() > 1)
+            throw UsageError("argumento a mais: \"" + args[1] + "\"");
+        command.kind = CliCommand::Kind::Version;
+        return command;
+    }
+    if (verb == "analisar")
+        command.kind = CliCommand::Kind::Analisar;
+    else if (verb == "gerar")
+        command.kind = CliCommand::Kind::Gerar;
+    else
+        throw UsageError("comando desconhecido: \"" + verb + "\"");
+    const bool gerar = command.kind == CliCommand::Kind::Gerar;
+
+    using Setter = std::function<void(const std::string&)>;
+    std::map<std::string, Setter> valued;
+    std::map<std::string, std::function<void()>> flags;
+    if (gerar) {
+        valued["--raiz"] = [&](const std::string& v) { command.root = v; };
+        valued["--destino"] = [&](const std::string& v) { command.folderName = v; };
+        valued["--esquema"] = [&](const std::string& v) {
+            command.options.scheme = oneOf("--esquema", v, "0123");
+        };
+        valued["--angulo"] = [&](const std::string& v) {
+            command.options.angle = oneOf("--angulo", v, "DRG");
+        };
+        valued["--fracao"] = [&](const std::string& v) {
+            command.options.fraction = oneOf("--fracao", v, ".,");
+        };
+        flags["--analisar"] = [&] { command.analyse = true; };
+        flags["--indexar"] = [&] { command.indexing = true; };
+        flags["--sem-ordenar"] = [&] { command.sorting = false; };
+    } else {
+        valued["-o"] = [&](const std::string& v) { command.output = v; };
+    }
+
+    bool haveInput = false;
+    for (std::size_t k = 1; k < args.size(); ++k) {
+        const std::string& arg = args[k];
+        if (arg.size() > 1 && arg[0] == '-') {
+            std::string name = arg;
+            std::optional<std::string> value;
+            const std::size_t eq = arg.find('=');
+            if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+                name = arg.substr(0, eq);
+                value = arg.substr(eq + 1);
+            }
+            if (auto flag = flags.find(name); flag != flags.end() && !value) {
+                flag->second();
+                continue;
+            }
+            auto setter = valued.find(name);
+            if (setter == valued.end())
+                throw UsageError("opção desconhecida: \"" + arg + "\"");
+            if (!value) {
+                if (k + 1 >= args.size())
+                    throw UsageError("falta o valor de " + name);
+                value = args[++k];
+            }
+            setter->second(*value);
+            continue;
+        }
+        if (haveInput)
+            throw UsageError("argumento a mais: \"" + arg + "\"");
+        command.input = arg;
+        haveInput = true;
+    }
+    if (!haveInput)
+        throw UsageError("falta o arquivo de entrada");
+    return command;
+}
+
+} // namespace quelmaro

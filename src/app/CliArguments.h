@@ -1,0 +1,39 @@
+#pragma once
+// The command line of quelmaro-cli, parsed.
+
+#include "output/TransferHeader.h"
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace quelmaro {
+
+struct CliCommand {
+    enum class Kind { Help, Version, Analisar, Gerar };
+    Kind kind = Kind::Help;
+    std::string input;                     // ENTRADA; "-" is standard input
+    std::optional<std::string> output;     // analisar -o SAIDA; else standard output
+    std::optional<std::string> root;       // gerar --raiz DIR
+    std::optional<std::string> folderName; // gerar --destino NOME
+    bool analyse = false;                  // gerar --analisar
+    TransferOptions options;
+    bool indexing = false;
+    bool sorting = true;
+};
+
+// A command line that is not one of the forms of the usage text.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// `args` without the program name.
+CliCommand parseArguments(const std::vector<std::string>& args);
+
+extern const char* const kUsageText;
+extern const char* const kHelpText;
+extern const char* const kVersionText;
+
+} // namespace quelmaro

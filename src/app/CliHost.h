@@ -1,0 +1,46 @@
+#pragma once
+// The generation run's host on the command line: fixed options, warnings on standard error, and a
+// progress bar on the terminal.
+
+#include "app/CliArguments.h"
+#include "app/TerminalProgress.h"
+#include "output/GenerationHost.h"
+#include "ui/LocaleServices.h"
+
+namespace quelmaro {
+
+class CliHost final : public GenerationHost {
+public:
+    CliHost(const CliCommand& command, std::string defaultFolderName);
+
+    void warnNoSeparator() override;
+    std::string folderName() override { return folderName_; }
+    std::string defaultFolderName() override { return defaultFolderName_; }
+    void setFolderName(const std::string& name) override { folderName_ = name; }
+    TransferOptions transferOptions() override { return command_.options; }
+    bool indexing() override { return command_.indexing; }
+    bool sorting() override { return command_.sorting; }
+    int compareLabels(std::string_view a, std::string_view b) override;
+
+    void started(int lineCount) override { progress_.start(lineCount); }
+    void processPending() override {}
+    void destinationChosen(const std::string& folder) override { destination_ = folder; }
+    void writingFile(const std::string& name) override { progress_.setLabel(name); }
+    void progress(int position) override { progress_.setPosition(position); }
+    void finished() override { progress_.finish(); }
+
+    const std::string& destination() const { return destination_; }
+
+private:
+    const CliCommand& command_;
+    std::string defaultFolderName_;
+    std::string folderName_;
+    std::string destination_;
+    LabelCollation collation_;
+    TerminalProgress progress_;
+};
+
+// The warning for a text without any separator line, on standard error.
+void printNoSeparatorWarning();
+
+} // namespace quelmaro

@@ -1,0 +1,33 @@
+#pragma once
+// Reading a text file into the model's bytes, and writing those bytes back.
+
+#include "document/TextLines.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace quelmaro {
+
+// The most characters the text may hold (line breaks counted as two). A file whose text would be
+// longer is refused whole rather than cut, so nothing of it is silently lost.
+inline constexpr std::size_t kTextLimit = std::size_t{256} << 20;
+
+// Brings bytes to the model's form: CR LF, a lone CR and a lone LF each become one CR LF; nothing
+// else changes. Returns the input itself when it is already in that form.
+std::string toModelLineBreaks(std::string bytes);
+
+// Reads the whole file and converts its line breaks. Throws "Cannot open file %s" when it cannot be
+// opened, and a message naming the file when it holds a NUL byte (no text does) or is longer than
+// `limit`.
+std::string loadText(const std::string& path, std::size_t limit = kTextLimit);
+// The same for an open stream (standard input); `name` is what messages call it.
+std::string loadText(std::FILE* stream, const std::string& name, std::size_t limit = kTextLimit);
+
+// Writes the bytes unchanged to a file, created new or truncated. Throws "Cannot create file %s",
+// or "Failed to Save Stream" naming the file when a write fails.
+void saveText(const std::string& path, std::string_view text);
+void saveText(const std::string& path, const TextLines& text);
+
+} // namespace quelmaro

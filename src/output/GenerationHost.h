@@ -1,0 +1,49 @@
+#pragma once
+// What the generation run asks of whoever starts it: live reads of the options at the moments the
+// run names, and feedback on its progress. The window implements it over its controls, the command
+// line over fixed values and a terminal progress bar.
+
+#include "output/TransferHeader.h"
+
+#include <string>
+#include <string_view>
+
+namespace quelmaro {
+
+class GenerationHost {
+public:
+    virtual ~GenerationHost() = default;
+
+    // The text holds no separator line: the warning (the run then ends with nothing changed).
+    virtual void warnNoSeparator() = 0;
+
+    // The folder name as typed (read before the busy state, and again for the destination).
+    virtual std::string folderName() = 0;
+    // An empty folder name is replaced by the default one, shown where the user typed it.
+    virtual std::string defaultFolderName() = 0;
+    virtual void setFolderName(const std::string& name) = 0;
+    // The three option characters, read once before any file is written.
+    virtual TransferOptions transferOptions() = 0;
+    // Read once per section, just before its label entry is made.
+    virtual bool indexing() = 0;
+    // Read once, after the last section.
+    virtual bool sorting() = 0;
+    // The order of the menu: negative, zero or positive as a compares below, equal to or above b,
+    // case-insensitively in the user's locale.
+    virtual int compareLabels(std::string_view a, std::string_view b) = 0;
+
+    // The run has begun: buttons disabled, progress from 1 to lineCount at 1, the panel shown.
+    virtual void started(int lineCount) = 0;
+    // Let pending work (repainting, input) run now.
+    virtual void processPending() = 0;
+    // The destination folder is known.
+    virtual void destinationChosen(const std::string& folder) = 0;
+    // A section file is about to be written.
+    virtual void writingFile(const std::string& name) = 0;
+    // The content line numbered `position` from 1 has been written.
+    virtual void progress(int position) = 0;
+    // Every file is written.
+    virtual void finished() = 0;
+};
+
+} // namespace quelmaro

@@ -1,0 +1,31 @@
+#include "output/OutputFile.h"
+
+#include "document/Error.h"
+
+namespace quelmaro {
+
+OutputFile::OutputFile(std::string path) : path_(std::move(path))
+{
+    if (!writer_.create(path_))
+        throwIoError(path_, writer_.error());
+}
+
+void OutputFile::write(std::string_view bytes)
+{
+    if (!writer_.write(bytes))
+        throwIoError(path_, writer_.error());
+}
+
+void OutputFile::writeLine(std::string_view bytes)
+{
+    write(bytes);
+    write("\r\n");
+}
+
+void OutputFile::close()
+{
+    if (!writer_.close())
+        throwIoError(path_, writer_.error());
+}
+
+} // namespace quelmaro
