@@ -1,0 +1,69 @@
+#pragma once
+// A generation host for tests: fixed or scripted option values, and a log of every call in order.
+
+#include "output/GenerationHost.h"
+
+#include <cctype>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace quelmaro::test {
+
+class RecordingHost : public GenerationHost {
+public:
+    std::string folder = "saida";
+    std::string defaultFolder = "21_12_2023_14_30_00";
+    TransferOptions options;
+    // Called with the number of earlier reads, so a test can change the answer during a run.
+    std::function<bool(int)> indexingAt = [](int) { return false; };
+    bool sortingValue = true;
+    std::vector<std::string> calls;
+    std::string destination;
+
+    void warnNoSeparator() override { calls.push_back("warn"); }
+    std::string folderName() override { return folder; }
+    std::string defaultFolderName() override { return defaultFolder; }
+    void setFolderName(const std::string& name) override
+    {
+        calls.push_back("setFolderName " + name);
+        folder = name;
+    }
+    TransferOptions transferOptions() override
+    {
+        calls.push_back("options");
+        return options;
+    }
+    bool indexing() override { return indexingAt(indexingReads_++); }
+    bool sorting() override
+    {
+        calls.push_back("sorting");
+        return sortingValue;
+    }
+    int compareLabels(std::string_view a, std::string_view b) override
+    {
+        // Letter case ignored, otherwise byte order: enough to check the menu order.
+        for (std::size_t k = 0; k < a.size() && k < b.size(); ++k) {
+            const int x = std::tolower(static_cast<unsigned char>(a[k]));
+            const int y = std::tolower(static_cast<unsigned char>(b[k]));
+            if (x != y)
+                return x < y ? -1 : 1;
+        }
+        return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    }
+    void started(int lineCount) override { calls.push_back("started " + std::to_string(lineCount)); }
+    void processPending() override { calls.push_back("pending"); }
+    void destinationChosen(const std::string& folderPath) override
+    {
+        calls.push_back("destination");
+        destination = folderPath;
+    }
+    void writingFile(const std::string& name) override { calls.push_back("file " + name); }
+    void progress(int position) override { calls.push_back("progress " + std::to_string(position)); }
+    void finished() override { calls.push_back("finished"); }
+
+private:
+    int indexingReads_ = 0;
+};
+
+} // namespace quelmaro::test
