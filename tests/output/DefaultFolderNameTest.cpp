@@ -1,0 +1,74 @@
+#include "output/DefaultFolderName.h"
+
+#include <gtest/gtest.h>
+
+namespace quelmaro {
+namespace {
+
+RegionalSettings brazilian()
+{
+    return {};
+}
+
+RegionalSettings american()
+{
+    RegionalSettings s;
+    s.shortDateFormat = "M/d/yyyy";
+    s.twelveHour = true;
+    s.leadingZeroHours = false;
+    return s;
+}
+
+struct NameCase {
+    const char* name;
+    RegionalSettings settings;
+    LocalDateTime moment;
+    const char* text;
+    const char* folder;
+};
+
+class DefaultFolderNames : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(DefaultFolderNames, KeepOnlyTheDigitsOfTheDateAndTime)
+{
+    const NameCase& c = GetParam();
+    EXPECT_EQ(dateTimeText(c.moment, c.settings), c.text);
+    EXPECT_EQ(defaultFolderName(c.moment, c.settings), c.folder);
+}
+
+// 21 December 2023 was a Thursday.
+INSTANTIATE_TEST_SUITE_P(
+    Table, DefaultFolderNames,
+    ::testing::Values(
+        NameCase{"Morning", brazilian(), {2023, 12, 21, 2, 3, 4, 4}, "21/12/2023 02:03:04",
+                 "21_12_2023_02_03_04"},
+        NameCase{"Afternoon", brazilian(), {2023, 12, 21, 14, 30, 0, 4}, "21/12/2023 14:30:00",
+                 "21_12_2023_14_30_00"},
+        NameCase{"Midnight", brazilian(), {2023, 12, 21, 0, 0, 0, 4}, "21/12/2023", "21_12_2023"},
+        NameCase{"TwelveHourClock", american(), {2023, 12, 21, 2, 3, 4, 4}, "12/21/2023 2:03:04 AM",
+                 "12_21_2023_2_03_04___"},
+        NameCase{"TwelveHourAfternoon", american(), {2023, 12, 21, 14, 30, 0, 4},
+                 "12/21/2023 2:30:00 PM", "12_21_2023_2_30_00___"},
+        NameCase{"NoonAndMidnightHourAreTwelve", american(), {2024, 1, 5, 0, 5, 0, 5},
+                 "1/5/2024 12:05:00 AM", "1_5_2024_12_05_00___"},
+        NameCase{"DesignatorFirst",
+                 [] {
+                     RegionalSettings s = american();
+                     s.designatorFirst = true;
+                     s.amDesignator = "午前";
+                     return s;
+                 }(),
+                 {2023, 12, 21, 9, 0, 1, 4}, "12/21/2023 午前 9:00:01", "12_21_2023____9_00_01"},
+        NameCase{"OtherSeparatorsAndNames",
+                 [] {
+                     RegionalSettings s;
+                     s.shortDateFormat = "ddd dd-MMM-yy";
+                     s.dateSeparator = ".";
+                     s.timeSeparator = ".";
+                     return s;
+                 }(),
+                 {2023, 12, 21, 8, 9, 10, 4}, "Thu 21-Dec-23 08.09.10", "____21_____23_08_09_10"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace quelmaro
