@@ -1,0 +1,38 @@
+#pragma once
+// Answers the modal dialogs that a test's actions open: each dialog, once shown, is recorded and
+// closed with the chosen button, so the action that opened it returns.
+
+#include <QMessageBox>
+#include <QString>
+#include <QTimer>
+
+#include <vector>
+
+namespace quelmaro::test {
+
+struct SeenDialog {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    std::vector<QString> buttons;
+    QString defaultButton;
+};
+
+class ModalDialogs {
+public:
+    // Each dialog is answered with `answer` (a standard button), or closed with Esc when NoButton.
+    explicit ModalDialogs(QMessageBox::StandardButton answer = QMessageBox::Ok);
+    ~ModalDialogs();
+
+    const std::vector<SeenDialog>& seen() const { return seen_; }
+    void setAnswer(QMessageBox::StandardButton answer) { answer_ = answer; }
+
+private:
+    void poll();
+
+    QMessageBox::StandardButton answer_;
+    std::vector<SeenDialog> seen_;
+    QTimer timer_;
+};
+
+} // namespace quelmaro::test
