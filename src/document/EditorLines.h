@@ -51,6 +51,7 @@ public:
     // its own, which it may edit and which is valid only during the call.
     virtual void readAll(const std::function<void(TextLines&)>& use) const = 0;
     // Replaces the whole text in one edit by bytes already in the model's form (CR LF breaks only).
+    // Throws "RichEdit line insertion error", changing nothing, when they pass the text limit.
     virtual void replaceAll(std::string text) = 0;
 
     // The caret position in characters from the start of the text (the start of the selection).

@@ -134,6 +134,8 @@ void LineBuffer::readAll(const std::function<void(TextLines&)>& use) const
 
 void LineBuffer::replaceAll(std::string text)
 {
+    if (text.size() > maxLength_)
+        throw Error("RichEdit line insertion error");
     setText(std::move(text));
 }
 
