@@ -11,13 +11,25 @@ namespace {
 
 constexpr std::size_t kLabelLimit = 26;
 
-struct Line {
-    std::string_view text;
-    bool separator;
-    bool empty() const { return text.empty(); }
-};
+// The lines being analysed, with whether each is a separator line worked out once: the passes only
+// move lines, insert empty ones and replace label lines, none of which makes or unmakes a separator.
+struct Lines {
+    std::vector<std::string_view>& text;
+    std::vector<char> separator;
 
-using Lines = std::vector<Line>;
+    std::size_t size() const { return text.size(); }
+    bool empty(std::size_t k) const { return text[k].empty(); }
+    void copy(std::size_t to, std::size_t from)
+    {
+        text[to] = text[from];
+        separator[to] = separator[from];
+    }
+    void resize(std::size_t n)
+    {
+        text.resize(n);
+        separator.resize(n);
+    }
+};
 
 // Merging empty sections. A separator line that follows an earlier label line with only empty
 // lines in between goes, with the line after it. After a deletion the step-by-step pass scans
@@ -32,11 +44,11 @@ bool mergeEmptySections(Lines& lines)
     bool lastDeleted = false;
     auto keep = [&](std::size_t from, std::size_t to) {
         for (std::size_t k = from; k < to; ++k)
-            lines[out++] = lines[k];
+            lines.copy(out++, k);
     };
     for (;;) {
         // The scan never looks at the last line.
-        while (j + 1 < n && !lines[j].separator)
+        while (j + 1 < n && !lines.separator[j])
             keep(j, j + 1), ++j;
         if (j + 1 >= n) {
             keep(j, n);
@@ -47,7 +59,7 @@ bool mergeEmptySections(Lines& lines)
         bool phaseOver = false;
         for (;;) {
             std::size_t k = q;
-            while (k < n && lines[k].empty())
+            while (k < n && lines.empty(k))
                 ++k;
             if (k >= n) {
                 keep(q, n);
@@ -55,7 +67,7 @@ bool mergeEmptySections(Lines& lines)
                 break;
             }
             keep(q, k);
-            if (lines[k].separator) {
+            if (lines.separator[k]) {
                 lastDeleted = lastDeleted || k + 2 >= n;
                 q = std::min(k + 2, n);
                 continue;
@@ -74,13 +86,15 @@ bool mergeEmptySections(Lines& lines)
 // Removing empty lines: every empty line above the last line.
 void removeEmptyLines(Lines& lines)
 {
-    if (lines.size() < 2)
+    const std::size_t n = lines.size();
+    if (n < 2)
         return;
-    const Line last = lines.back();
-    lines.pop_back();
-    lines.erase(std::remove_if(lines.begin(), lines.end(), [](const Line& l) { return l.empty(); }),
-                lines.end());
-    lines.push_back(last);
+    std::size_t out = 0;
+    for (std::size_t k = 0; k + 1 < n; ++k)
+        if (!lines.empty(k))
+            lines.copy(out++, k);
+    lines.copy(out++, n - 1);
+    lines.resize(out);
 }
 
 // Spacing: one empty line before every separator line on line 2 or below.
@@ -89,32 +103,33 @@ void spaceSeparators(Lines& lines)
     const std::size_t n = lines.size();
     std::size_t added = 0;
     for (std::size_t k = 2; k < n; ++k)
-        added += lines[k].separator ? 1 : 0;
+        added += lines.separator[k] ? 1 : 0;
     if (added == 0)
         return;
     lines.resize(n + added);
     std::size_t to = n + added;
     for (std::size_t k = n; k-- > 2;) {
-        lines[--to] = lines[k];
-        if (lines[k].separator)
-            lines[--to] = Line{{}, false};
+        lines.copy(--to, k);
+        if (lines.separator[k]) {
+            --to;
+            lines.text[to] = {};
+            lines.separator[to] = false;
+        }
     }
 }
 
 // Trimming the end: the last line when it is empty, and the empty lines right above the last line.
 void trimEnd(Lines& lines)
 {
-    if (lines.empty())
+    if (lines.size() == 0)
         return;
     const std::size_t last = lines.size() - 1;
     std::size_t runStart = last;
-    while (runStart > 0 && lines[runStart - 1].empty())
+    while (runStart > 0 && lines.empty(runStart - 1))
         --runStart;
-    const bool lastEmpty = lines[last].empty();
-    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(runStart),
-                lines.begin() + static_cast<std::ptrdiff_t>(last));
-    if (lastEmpty)
-        lines.pop_back();
+    const bool lastEmpty = lines.empty(last);
+    lines.copy(runStart, last);
+    lines.resize(runStart + (lastEmpty ? 0 : 1));
 }
 
 // Separator and label lines. Replacing a line deletes it and inserts the new text; done on the last
@@ -125,17 +140,17 @@ bool normaliseMarkup(Lines& lines, TextLines& owner)
     const std::size_t m = lines.size();
     bool lastReplaced = false;
     for (std::size_t i = 0; i < m; ++i) {
-        if (!lines[i].separator)
+        if (!lines.separator[i])
             continue;
-        if (lines[i].text.substr(0, kLineReadLimit) != kSeparador) {
-            lines[i].text = kSeparador;
+        if (lines.text[i].substr(0, kLineReadLimit) != kSeparador) {
+            lines.text[i] = kSeparador;
             lastReplaced = lastReplaced || i + 1 == m;
         }
         // A separator line with no line after it, or an empty one, keeps no label step.
-        if (i + 1 < m && !lines[i + 1].empty()) {
-            lines[i + 1].text =
-                owner.own(normaliseLabelLine(lines[i + 1].text.substr(0, kLineReadLimit)));
-            lines[i + 1].separator = false;
+        if (i + 1 < m && !lines.empty(i + 1)) {
+            lines.text[i + 1] =
+                owner.own(normaliseLabelLine(lines.text[i + 1].substr(0, kLineReadLimit)));
+            lines.separator[i + 1] = false;
             lastReplaced = lastReplaced || i + 2 == m;
         }
     }
@@ -164,11 +179,7 @@ std::string normaliseLabelLine(std::string_view labelLine)
 
 void analyseText(TextLines& text)
 {
-    auto& views = text.lines();
-    Lines lines;
-    lines.reserve(views.size() + views.size() / 8 + 2);
-    for (std::string_view v : views)
-        lines.push_back(Line{v, isSeparatorLine(v.substr(0, kLineReadLimit))});
+    Lines lines{text.lines(), separatorFlags(text)};
     bool endsWithBreak = text.endsWithLineBreak();
 
     endsWithBreak = mergeEmptySections(lines) || endsWithBreak;
@@ -176,12 +187,6 @@ void analyseText(TextLines& text)
     spaceSeparators(lines);
     trimEnd(lines);
     endsWithBreak = normaliseMarkup(lines, text) || endsWithBreak;
-
-    views.clear();
-    views.shrink_to_fit();
-    views.reserve(lines.size());
-    for (const Line& l : lines)
-        views.push_back(l.text);
     text.setEndsWithLineBreak(endsWithBreak);
 }
 

@@ -23,11 +23,21 @@ namespace {
 
 enum ExitStatus { kOk = 0, kNoSeparator = 1, kUsage = 2, kFailure = 3 };
 
+constexpr const char* kStandardInput = "(entrada padrão)";
+
+// The input's bytes as they are: its lines are cut at every form of line break, as loading reads them.
 std::string readInput(const std::string& input)
 {
     if (input == "-")
-        return loadText(stdin, "(entrada padrão)");
-    return loadText(input);
+        return readTextBytes(stdin, kStandardInput);
+    return readTextBytes(input);
+}
+
+TextLines linesOf(const std::string& bytes, const std::string& input)
+{
+    TextLines text = TextLines::split(bytes);
+    checkTextLimit(text, input == "-" ? std::string(kStandardInput) : input);
+    return text;
 }
 
 void writeToStandardOutput(const TextLines& text)
@@ -52,7 +62,7 @@ void writeToStandardOutput(const TextLines& text)
 int analisar(const CliCommand& command)
 {
     const std::string bytes = readInput(command.input);
-    TextLines text = TextLines::split(bytes);
+    TextLines text = linesOf(bytes, command.input);
     if (!ExisteSeparador(text)) {
         printNoSeparatorWarning();
         return kNoSeparator;
@@ -68,7 +78,7 @@ int analisar(const CliCommand& command)
 int gerar(const CliCommand& command)
 {
     const std::string bytes = readInput(command.input);
-    TextLines text = TextLines::split(bytes);
+    TextLines text = linesOf(bytes, command.input);
     if (command.analyse) {
         if (!ExisteSeparador(text)) {
             printNoSeparatorWarning();

@@ -5,10 +5,6 @@
 
 namespace quelmaro {
 
-namespace {
-constexpr std::size_t kBufferSize = 1 << 16;
-}
-
 FileWriter::~FileWriter()
 {
     if (file_)
@@ -24,38 +20,38 @@ bool FileWriter::create(const std::string& path)
         return false;
     }
     std::setvbuf(file_, nullptr, _IONBF, 0); // this class buffers
-    buffer_.reserve(kBufferSize);
+    if (!buffer_)
+        buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    used_ = 0;
     return true;
 }
 
-bool FileWriter::write(std::string_view bytes)
+bool FileWriter::writeThrough(std::string_view bytes)
 {
-    if (buffer_.size() + bytes.size() > kBufferSize) {
-        if (!flush())
-            return false;
-        if (bytes.size() >= kBufferSize) {
-            errno = 0;
-            if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-                error_ = errno ? errno : EIO;
-                return false;
-            }
-            return true;
-        }
+    if (!flush())
+        return false;
+    if (bytes.size() < kBufferSize) {
+        std::memcpy(buffer_.get(), bytes.data(), bytes.size());
+        used_ = bytes.size();
+        return true;
     }
-    buffer_.append(bytes);
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+        error_ = errno ? errno : EIO;
+        return false;
+    }
     return true;
 }
 
 bool FileWriter::flush()
 {
-    if (buffer_.empty())
+    if (used_ == 0)
         return true;
     errno = 0;
-    const std::size_t written = std::fwrite(buffer_.data(), 1, buffer_.size(), file_);
-    const bool ok = written == buffer_.size();
+    const bool ok = std::fwrite(buffer_.get(), 1, used_, file_) == used_;
     if (!ok)
         error_ = errno ? errno : EIO;
-    buffer_.clear();
+    used_ = 0;
     return ok;
 }
 

@@ -4,6 +4,8 @@
 // once it is closed.
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,16 +20,28 @@ public:
 
     // Creates the file, or truncates an existing one.
     bool create(const std::string& path);
-    bool write(std::string_view bytes);
+    bool write(std::string_view bytes)
+    {
+        // Most writes are short and land in the buffer.
+        if (bytes.size() <= kBufferSize - used_) {
+            std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+            used_ += bytes.size();
+            return true;
+        }
+        return writeThrough(bytes);
+    }
     // Flushes and closes; the file is closed afterwards even when this fails.
     bool close();
     int error() const { return error_; }
 
 private:
+    static constexpr std::size_t kBufferSize = std::size_t{1} << 16;
+    bool writeThrough(std::string_view bytes);
     bool flush();
 
     std::FILE* file_ = nullptr;
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;
     int error_ = 0;
 };
 

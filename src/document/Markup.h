@@ -5,6 +5,7 @@
 #include "document/TextLines.h"
 
 #include <string_view>
+#include <vector>
 
 namespace quelmaro {
 
@@ -16,6 +17,9 @@ inline bool isSeparatorLine(std::string_view line)
 {
     return line.find(kSeparador) != std::string_view::npos;
 }
+
+// Whether each line is a separator line, as reading the line sees it.
+std::vector<char> separatorFlags(const TextLines& lines);
 
 // Whether any editor line is a separator line: the guard of the generation and of the analysis.
 bool ExisteSeparador(const EditorLines& lines);

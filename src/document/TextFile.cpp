@@ -43,10 +43,15 @@ std::size_t lineBreakGrowth(std::string_view b)
     throw Error("O arquivo " + name + " é grande demais: o texto pode ter até " + size);
 }
 
-std::string checkedText(std::string raw, const std::string& name, std::size_t limit)
+std::string checkedBytes(std::string raw, const std::string& name)
 {
     if (std::memchr(raw.data(), '\0', raw.size()))
         refuseNul(name);
+    return raw;
+}
+
+std::string converted(std::string raw, const std::string& name, std::size_t limit)
+{
     if (raw.size() + lineBreakGrowth(raw) > limit)
         refuseSize(name, limit);
     return toModelLineBreaks(std::move(raw));
@@ -85,7 +90,7 @@ std::string toModelLineBreaks(std::string bytes)
     return out;
 }
 
-std::string loadText(std::FILE* stream, const std::string& name, std::size_t limit)
+std::string readTextBytes(std::FILE* stream, const std::string& name, std::size_t limit)
 {
     std::string raw;
     char chunk[1 << 16];
@@ -100,10 +105,10 @@ std::string loadText(std::FILE* stream, const std::string& name, std::size_t lim
             break;
         }
     }
-    return checkedText(std::move(raw), name, limit);
+    return checkedBytes(std::move(raw), name);
 }
 
-std::string loadText(const std::string& path, std::size_t limit)
+std::string readTextBytes(const std::string& path, std::size_t limit)
 {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
@@ -125,13 +130,29 @@ std::string loadText(const std::string& path, std::size_t limit)
                     throwIoError(path, errno ? errno : EIO);
                 // The file changed size while being read: read it as a stream instead.
                 std::rewind(file.get());
-                return loadText(file.get(), path, limit);
+                return readTextBytes(file.get(), path, limit);
             }
-            return checkedText(std::move(raw), path, limit);
+            return checkedBytes(std::move(raw), path);
         }
         std::clearerr(file.get());
     }
-    return loadText(file.get(), path, limit);
+    return readTextBytes(file.get(), path, limit);
+}
+
+void checkTextLimit(const TextLines& text, const std::string& name, std::size_t limit)
+{
+    if (text.byteSize() > limit)
+        refuseSize(name, limit);
+}
+
+std::string loadText(std::FILE* stream, const std::string& name, std::size_t limit)
+{
+    return converted(readTextBytes(stream, name, limit), name, limit);
+}
+
+std::string loadText(const std::string& path, std::size_t limit)
+{
+    return converted(readTextBytes(path, limit), path, limit);
 }
 
 namespace {

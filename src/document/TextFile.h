@@ -18,6 +18,14 @@ inline constexpr std::size_t kTextLimit = std::size_t{256} << 20;
 // else changes. Returns the input itself when it is already in that form.
 std::string toModelLineBreaks(std::string bytes);
 
+// Reads the whole file as it is. Throws "Cannot open file %s" when it cannot be opened, and a message
+// naming the file when it holds a NUL byte (no text does) or more than `limit` bytes. Its lines are
+// what TextLines::split finds in it.
+std::string readTextBytes(const std::string& path, std::size_t limit = kTextLimit);
+std::string readTextBytes(std::FILE* stream, const std::string& name, std::size_t limit = kTextLimit);
+// Refuses, naming the file, a text that passes `limit` once its line breaks are CR LF.
+void checkTextLimit(const TextLines& text, const std::string& name, std::size_t limit = kTextLimit);
+
 // Reads the whole file and converts its line breaks. Throws "Cannot open file %s" when it cannot be
 // opened, and a message naming the file when it holds a NUL byte (no text does) or is longer than
 // `limit`.

@@ -1,5 +1,6 @@
 #include "document/TextLines.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace quelmaro {
@@ -9,19 +10,36 @@ TextLines TextLines::split(std::string_view text)
     TextLines result;
     if (text.empty())
         return result;
-    std::size_t start = 0;
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* nextCr = static_cast<const char*>(std::memchr(begin, '\r', text.size()));
+    // An upper bound of the line count, so that the list is allocated once; the analysis may add
+    // one empty line per separator line, hence the margin.
+    std::size_t breaks = static_cast<std::size_t>(std::count(begin, end, '\n'));
+    if (nextCr)
+        breaks += static_cast<std::size_t>(std::count(nextCr, end, '\r'));
+    result.lines_.reserve(breaks + breaks / 8 + 8);
+
+    const char* start = begin;
+    const char* nextLf = static_cast<const char*>(std::memchr(begin, '\n', text.size()));
     for (;;) {
-        const void* lf = std::memchr(text.data() + start, '\n', text.size() - start);
-        if (!lf) {
-            result.lines_.push_back(text.substr(start));
+        const char* stop = nextLf;
+        if (nextCr && (!stop || nextCr < stop))
+            stop = nextCr;
+        if (!stop) {
+            result.lines_.emplace_back(start, static_cast<std::size_t>(end - start));
             result.trailingBreak_ = false;
             return result;
         }
-        const auto at = static_cast<std::size_t>(static_cast<const char*>(lf) - text.data());
-        // Every LF stands behind a CR in a text of this form.
-        result.lines_.push_back(text.substr(start, at - 1 - start));
-        start = at + 1;
-        if (start == text.size()) {
+        result.lines_.emplace_back(start, static_cast<std::size_t>(stop - start));
+        start = stop + 1;
+        if (*stop == '\r' && start < end && *start == '\n')
+            ++start;
+        if (nextCr && nextCr < start)
+            nextCr = static_cast<const char*>(std::memchr(start, '\r', static_cast<std::size_t>(end - start)));
+        if (nextLf && nextLf < start)
+            nextLf = static_cast<const char*>(std::memchr(start, '\n', static_cast<std::size_t>(end - start)));
+        if (start == end) {
             result.trailingBreak_ = true;
             return result;
         }

@@ -23,7 +23,8 @@ public:
     TextLines(TextLines&&) = default;
     TextLines& operator=(TextLines&&) = default;
 
-    // Cuts a text whose every line break is CR LF. The result views into `text`.
+    // Cuts a text into lines at its line breaks: CR LF, a lone CR and a lone LF each end a line, as
+    // loading a file reads them. The result views into `text`; room is kept for a few more lines.
     static TextLines split(std::string_view text);
 
     int count() const { return static_cast<int>(lines_.size()); }
@@ -41,6 +42,7 @@ public:
 
     // Editing, for the passes that rewrite the text.
     std::vector<std::string_view>& lines() { return lines_; }
+    const std::vector<std::string_view>& lines() const { return lines_; }
     void setEndsWithLineBreak(bool value) { trailingBreak_ = value; }
     // Keeps `s` alive as long as this object and returns a view of it.
     std::string_view own(std::string s);

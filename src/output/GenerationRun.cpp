@@ -17,11 +17,7 @@ namespace {
 // Which lines are separator lines, worked out once for the whole scan.
 class SeparatorMap {
 public:
-    explicit SeparatorMap(const TextLines& text) : flags_(static_cast<std::size_t>(text.count()))
-    {
-        for (int i = 0; i < text.count(); ++i)
-            flags_[static_cast<std::size_t>(i)] = isSeparatorLine(text.line(i));
-    }
+    explicit SeparatorMap(const TextLines& text) : flags_(separatorFlags(text)) {}
     bool operator()(int i) const
     {
         return i >= 0 && static_cast<std::size_t>(i) < flags_.size() &&
