@@ -35,8 +35,11 @@ LabelFieldState labelFieldChanged(std::string_view text)
 {
     if (text.empty())
         return {false, std::nullopt};
-    if (text.front() >= '0' && text.front() <= '9')
-        return {true, "a" + std::string(text.substr(1))};
+    if (text.front() >= '0' && text.front() <= '9') {
+        std::string fixed(text);
+        fixed.front() = 'a';
+        return {true, std::move(fixed)};
+    }
     return {true, std::nullopt};
 }
 
