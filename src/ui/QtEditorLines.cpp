@@ -1,0 +1,240 @@
+#include "ui/QtEditorLines.h"
+
+#include "document/Error.h"
+#include "ui/Cp1252.h"
+
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace quelmaro {
+
+QtEditorLines::QtEditorLines(QPlainTextEdit& editor, std::size_t maxLength)
+    : editor_(editor), maxLength_(maxLength)
+{
+    QObject::connect(&document(), &QTextDocument::contentsChange, &editor_,
+                     [this](int, int removed, int added) {
+                         if (!ownEdit_ && (removed != 0 || added != 0))
+                             notifyChanged();
+                     });
+}
+
+QTextDocument& QtEditorLines::document() const
+{
+    return *editor_.document();
+}
+
+std::size_t QtEditorLines::modelLength() const
+{
+    // Characters plus one more byte for each row break (CR LF against one block separator).
+    const QTextDocument& doc = document();
+    return static_cast<std::size_t>(doc.characterCount() - 1 + doc.blockCount() - 1);
+}
+
+int QtEditorLines::count() const
+{
+    const QTextDocument& doc = document();
+    return doc.blockCount() - (doc.lastBlock().length() == 1 ? 1 : 0);
+}
+
+std::string QtEditorLines::line(int i) const
+{
+    if (i < 0 || i >= document().blockCount())
+        return {};
+    // Two units a character at most, so this is enough for kLineReadLimit characters.
+    std::string bytes =
+        toCp1252(document().findBlockByNumber(i).text().left(2 * static_cast<qsizetype>(kLineReadLimit)));
+    if (bytes.size() > kLineReadLimit)
+        bytes.resize(kLineReadLimit);
+    return bytes;
+}
+
+void QtEditorLines::finishOwnEdit()
+{
+    // The user cannot undo the program's own changes.
+    document().clearUndoRedoStacks();
+    ownEdit_ = false;
+}
+
+void QtEditorLines::insertLine(int i, std::string_view s)
+{
+    QTextDocument& doc = document();
+    const int rows = doc.blockCount();
+    if (i < 0)
+        return;
+    int at;
+    bool breakFirst;
+    if (i < rows) {
+        at = doc.findBlockByNumber(i).position();
+        breakFirst = false;
+    } else if (i == rows && doc.lastBlock().length() > 1) {
+        at = doc.characterCount() - 1;
+        breakFirst = true;
+    } else {
+        return;
+    }
+    // What the text limit lets in, counted in bytes; a line break goes in whole or not at all.
+    const std::size_t room = maxLength_ > modelLength() ? maxLength_ - modelLength() : 0;
+    const std::size_t wanted = s.size() + 2;
+    QString chars;
+    if (breakFirst) {
+        if (room >= 2)
+            chars = u'\n' + fromCp1252(s.substr(0, room - 2));
+    } else {
+        chars = fromCp1252(s.substr(0, room));
+        if (room >= wanted)
+            chars += u'\n';
+    }
+    QTextCursor cursor(&doc);
+    cursor.setPosition(at);
+    if (!chars.isEmpty()) {
+        ownEdit_ = true;
+        cursor.insertText(chars);
+        finishOwnEdit();
+    }
+    editor_.setTextCursor(cursor);
+    if (!chars.isEmpty())
+        notifyChanged();
+    if (room < wanted)
+        throw Error("RichEdit line insertion error");
+}
+
+void QtEditorLines::deleteLine(int i)
+{
+    QTextDocument& doc = document();
+    const int rows = doc.blockCount();
+    if (i < 0 || i >= rows)
+        return;
+    const QTextBlock block = doc.findBlockByNumber(i);
+    const int from = block.position();
+    const int to = i + 1 < rows ? block.next().position() : from + block.length() - 1;
+    QTextCursor cursor(&doc);
+    cursor.setPosition(from);
+    if (to > from) {
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        ownEdit_ = true;
+        cursor.removeSelectedText();
+        finishOwnEdit();
+    }
+    editor_.setTextCursor(cursor);
+    if (to > from)
+        notifyChanged();
+}
+
+std::string QtEditorLines::bytes() const
+{
+    const QString raw = document().toRawText();
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(raw.size()) + static_cast<std::size_t>(document().blockCount()));
+    qsizetype start = 0;
+    for (qsizetype k = 0; k <= raw.size(); ++k) {
+        if (k == raw.size() || raw[k] == QChar::ParagraphSeparator) {
+            if (start > 0)
+                bytes += "\r\n";
+            bytes += toCp1252(QStringView(raw).mid(start, k - start).toString());
+            start = k + 1;
+        }
+    }
+    return bytes;
+}
+
+void QtEditorLines::setText(const std::string& bytes)
+{
+    editor_.setTextCursor(QTextCursor(&document()));
+    if (bytes == this->bytes())
+        return;
+    QString text;
+    text.reserve(static_cast<qsizetype>(bytes.size()));
+    std::size_t start = 0;
+    for (std::size_t k = 0; k <= bytes.size(); ++k) {
+        if (k == bytes.size() || bytes[k] == '\r') {
+            text += fromCp1252(std::string_view(bytes).substr(start, k - start));
+            if (k < bytes.size()) {
+                text += u'\n';
+                ++k; // the LF of the pair
+            }
+            start = k + 1;
+        }
+    }
+    ownEdit_ = true;
+    editor_.setPlainText(text);
+    finishOwnEdit();
+    notifyChanged();
+}
+
+void QtEditorLines::clear()
+{
+    setText({});
+}
+
+void QtEditorLines::load(const std::string& path)
+{
+    setText(loadText(path, maxLength_));
+}
+
+void QtEditorLines::save(const std::string& path) const
+{
+    saveText(path, bytes());
+}
+
+void QtEditorLines::readAll(const std::function<void(TextLines&)>& use) const
+{
+    const std::string text = bytes();
+    TextLines lines = TextLines::split(text);
+    use(lines);
+}
+
+void QtEditorLines::replaceAll(std::string text)
+{
+    if (text.size() > maxLength_)
+        throw Error("RichEdit line insertion error");
+    setText(text);
+}
+
+std::size_t QtEditorLines::caretPosition() const
+{
+    const int at = editor_.textCursor().selectionStart();
+    return static_cast<std::size_t>(at + document().findBlock(at).blockNumber());
+}
+
+void QtEditorLines::setCaretPosition(std::size_t position)
+{
+    // The last row whose start, counted in bytes, is not past the position.
+    QTextDocument& doc = document();
+    const auto rowStart = [&](int row) {
+        return static_cast<std::size_t>(doc.findBlockByNumber(row).position() + row);
+    };
+    int low = 0;
+    int high = doc.blockCount() - 1;
+    while (low < high) {
+        const int mid = (low + high + 1) / 2;
+        if (rowStart(mid) <= position)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    const QTextBlock block = doc.findBlockByNumber(low);
+    const std::size_t column =
+        std::min(position - rowStart(low), static_cast<std::size_t>(block.length() - 1));
+    QTextCursor cursor(&doc);
+    cursor.setPosition(block.position() + static_cast<int>(column));
+    editor_.setTextCursor(cursor);
+}
+
+int QtEditorLines::caretRow() const
+{
+    return document().findBlock(editor_.textCursor().selectionStart()).blockNumber();
+}
+
+void QtEditorLines::scrollToEnd()
+{
+    editor_.verticalScrollBar()->setValue(editor_.verticalScrollBar()->maximum());
+}
+
+void QtEditorLines::scrollOneRowUp()
+{
+    editor_.verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+}
+
+} // namespace quelmaro

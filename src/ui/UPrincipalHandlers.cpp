@@ -1,0 +1,232 @@
+// The main window's handlers: navigation, file selection, label entry, analysis and generation.
+
+#include "ui/UPrincipal.h"
+
+#include "analysis/TextAnalysis.h"
+#include "document/Markup.h"
+#include "document/SeparatorInsertion.h"
+#include "output/Destination.h"
+#include "output/GenerationRun.h"
+#include "ui/Cp1252.h"
+#include "ui/FileSelection.h"
+#include "ui/LocaleServices.h"
+#include "ui/PlainTextEditor.h"
+#include "ui/RadioGroup.h"
+#include "ui/SearchAnimation.h"
+#include "ui/SpeedButton.h"
+#include "ui/USobre.h"
+#include "ui/WindowGenerationHost.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QStackedWidget>
+
+namespace quelmaro {
+
+void showNoSeparatorWarning(QWidget* parent)
+{
+    QApplication::beep();
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"),
+                    QString::fromUtf8(kAvisoSemSeparador.data(),
+                                      static_cast<qsizetype>(kAvisoSemSeparador.size())),
+                    QMessageBox::Ok, parent);
+    box.exec();
+}
+
+void TfrPrincipal::FormCreate()
+{
+    setWindowTitle(QStringLiteral("Quelmaro ") + QString::fromLatin1(Versao) +
+                   QStringLiteral(" - by Ardaneth"));
+    std::error_code ignored; // a root that cannot be made shows up on the next step
+    std::filesystem::create_directories(outputRoot_, ignored);
+    dlDirDestino->setFolder(QString::fromStdString(outputRoot_.string()));
+    showPage(tsPasso1);
+}
+
+void TfrPrincipal::showPage(QWidget* page)
+{
+    QWidget* old = pcPassos->currentWidget();
+    QWidget* focus = QApplication::focusWidget();
+    const bool focusOnOld = focus && old && old->isAncestorOf(focus);
+    pcPassos->setCurrentWidget(page);
+    if (!focusOnOld)
+        return;
+    if (page == tsPasso1)
+        rgSelecao->item(rgSelecao->itemIndex())->setFocus();
+    else if (page == tsPasso2)
+        flArquivos->setFocus();
+    else if (page == tsPasso3)
+        reTexto->setFocus();
+    else
+        rgEsquemaASCII->item(rgEsquemaASCII->itemIndex())->setFocus();
+}
+
+void TfrPrincipal::sbSairClick()
+{
+    QApplication::beep();
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"),
+                    QStringLiteral("Deseja encerrar este aplicativo?"),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    if (box.exec() == QMessageBox::Yes)
+        close(); // the last window closed ends the program
+}
+
+void TfrPrincipal::sbProximoClick()
+{
+    sbProximo->setEnabled(false);
+    QWidget* page = pcPassos->currentWidget();
+    if (page == tsPasso1) {
+        if (rgSelecao->itemIndex() == 0) {
+            showPage(tsPasso3);
+            reTexto->setFocus();
+        } else {
+            showPage(tsPasso2);
+        }
+    } else if (page == tsPasso2) {
+        lines_->clear();
+        lines_->load(QFile::encodeName(flArquivos->selectedFilePath()).toStdString());
+        sbAnterior->setEnabled(true);
+        showPage(tsPasso3);
+    } else if (page == tsPasso3) {
+        FPastaPadrao = currentDefaultFolderName();
+        edDirDestino->setText(QString::fromStdString(FPastaPadrao));
+        showPage(tsPasso4);
+        sbAnterior->setEnabled(true);
+    }
+}
+
+void TfrPrincipal::sbAnteriorClick()
+{
+    const int previous = pcPassos->currentIndex() - 1;
+    if (previous < 0)
+        return;
+    showPage(pcPassos->widget(previous));
+    QWidget* page = pcPassos->currentWidget();
+    if (page == tsPasso2) {
+        flArquivosChange();
+        sbAnterior->setEnabled(false);
+    } else if (page == tsPasso3) {
+        reTextoChange();
+        sbAnterior->setEnabled(rgSelecao->itemIndex() == 1);
+    }
+}
+
+void TfrPrincipal::sbAutorClick()
+{
+    frSobre_.exec();
+}
+
+void TfrPrincipal::sbSucessoClick()
+{
+    sbSair->setEnabled(true);
+    sbAutor->setEnabled(true);
+    pnGeraArq->hide();
+}
+
+void TfrPrincipal::flArquivosChange()
+{
+    sbProximo->setEnabled(!flArquivos->selectedFilePath().isEmpty());
+}
+
+void TfrPrincipal::flArquivosDblClick()
+{
+    if (flArquivos->selectedFilePath().isEmpty())
+        return;
+    sbProximo->setEnabled(true);
+    sbProximo->click();
+}
+
+void TfrPrincipal::edMascaraKeyUp()
+{
+    if (edMascara->text().isEmpty()) {
+        edMascara->setText(QStringLiteral("*.*"));
+        edMascara->selectAll();
+    }
+    flArquivos->setMask(edMascara->text());
+}
+
+void TfrPrincipal::reTextoChange()
+{
+    const bool enabled = editorActionsEnabled(lines_->count());
+    sbAnalisaTexto->setEnabled(enabled);
+    sbProximo->setEnabled(enabled);
+}
+
+void TfrPrincipal::reTextoKeyDown(int key)
+{
+    if (key == Qt::Key_F2)
+        edRotulo->setFocus();
+}
+
+void TfrPrincipal::edRotuloChange()
+{
+    const LabelFieldState state = labelFieldChanged(toCp1252(edRotulo->text()));
+    sbInsereSeparador->setEnabled(state.insertEnabled);
+    if (state.newText) {
+        edRotulo->setText(fromCp1252(*state.newText));
+        edRotulo->setCursorPosition(static_cast<int>(edRotulo->text().size()));
+    }
+}
+
+void TfrPrincipal::edRotuloKeyDown(int key)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        sbInsereSeparadorClick();
+}
+
+QChar TfrPrincipal::edRotuloKeyPress(QChar key)
+{
+    if (key.unicode() > 0x7F)
+        return {};
+    return QChar(filterLabelKey(static_cast<char>(key.unicode())));
+}
+
+bool TfrPrincipal::ExisteSeparador() const
+{
+    bool found = false;
+    lines_->readAll([&](TextLines& text) { found = quelmaro::ExisteSeparador(text); });
+    return found;
+}
+
+void TfrPrincipal::InsereSeparador()
+{
+    quelmaro::InsereSeparador(*lines_, toCp1252(edRotulo->text()), FLinhaCursor);
+}
+
+void TfrPrincipal::sbInsereSeparadorClick()
+{
+    if (!edRotulo->text().isEmpty()) {
+        InsereSeparador();
+        edRotulo->setText(QString());
+    }
+    reTexto->setFocus();
+}
+
+void TfrPrincipal::sbAnalisaTextoClick()
+{
+    if (!ExisteSeparador()) {
+        showNoSeparatorWarning(this);
+        reTexto->setFocus();
+        return;
+    }
+    anAnalisa->setActive(true);
+    pnAnalisa->show();
+    QCoreApplication::processEvents();
+    AnalisaTexto(*lines_);
+    anAnalisa->setActive(false);
+    pnAnalisa->hide();
+    QCoreApplication::processEvents();
+}
+
+void TfrPrincipal::sbGerarArquivosClick()
+{
+    WindowGenerationHost host(*this, FPastaPadrao);
+    GerarArquivos(*lines_, outputRoot_, host);
+}
+
+} // namespace quelmaro

@@ -1,0 +1,86 @@
+// Pictures of every wizard step, the analysis and generation panels and the about window, taken
+// from the real windows as a user walks through them. Usage: quelmaro-screenshots FOLDER
+
+#include "document/Markup.h"
+#include "ui/FileSelection.h"
+#include "ui/PlainTextEditor.h"
+#include "ui/RadioGroup.h"
+#include "ui/SpeedButton.h"
+#include "ui/UPrincipal.h"
+#include "ui/USobre.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+void save(QWidget& widget, const QString& folder, const QString& name)
+{
+    QApplication::processEvents();
+    widget.grab().save(folder + u'/' + name + QStringLiteral(".png"));
+}
+
+const char* const kSample = "Lista de exercicios\r\n"
+                            "\r\n$.---->>>> Separador <<<<----.$\r\nVetores:\r\n"
+                            "Soma de dois vetores\r\nProduto escalar\r\n"
+                            "\r\n$.---->>>> Separador <<<<----.$\r\nMatrizes:\r\n"
+                            "Determinante 2x2\r\nMatriz inversa\r\n";
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fputs("uso: quelmaro-screenshots PASTA\n", stderr);
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(out);
+    QTemporaryDir work;
+    QDir(work.path()).mkpath(QStringLiteral("textos"));
+    QFile sample(work.path() + QStringLiteral("/textos/resumo.txt"));
+    sample.open(QIODevice::WriteOnly);
+    sample.write(kSample);
+    sample.close();
+    QFile(work.path() + QStringLiteral("/textos/notas.txt")).open(QIODevice::WriteOnly);
+
+    quelmaro::TfrSobre frSobre;
+    quelmaro::TfrPrincipal w((work.path() + QStringLiteral("/SaidaHP")).toStdString(), frSobre);
+    w.show();
+    save(w, out, QStringLiteral("passo1"));
+
+    w.rgSelecao->item(1)->click();
+    w.sbProximo->click();
+    w.dlDiretorios->setFolder(work.path() + QStringLiteral("/textos"));
+    w.flArquivos->setFolder(work.path() + QStringLiteral("/textos"));
+    w.flArquivos->setCurrentRow(1);
+    save(w, out, QStringLiteral("passo2"));
+
+    w.sbProximo->click();
+    QTest::keyClicks(w.edRotulo, QStringLiteral("Determinantes"));
+    save(w, out, QStringLiteral("passo3"));
+
+    w.pnAnalisa->show();
+    save(w, out, QStringLiteral("passo3-analise"));
+    w.pnAnalisa->hide();
+
+    w.sbProximo->click();
+    save(w, out, QStringLiteral("passo4"));
+
+    w.sbGerarArquivos->click();
+    save(w, out, QStringLiteral("passo4-gerado"));
+
+    frSobre.show();
+    save(frSobre, out, QStringLiteral("autor"));
+    frSobre.hide();
+    return 0;
+}
