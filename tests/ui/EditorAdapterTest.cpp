@@ -1,0 +1,127 @@
+// What the window's editor adds to the editor lines: typing, pasting, undo and word wrap.
+
+#include "ui/PlainTextEditor.h"
+#include "ui/QtEditorLines.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <gtest/gtest.h>
+
+namespace quelmaro {
+namespace {
+
+// Types characters that have no key of their own, as an input method or a keyboard layout sends them.
+void typeText(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+class EditorAdapter : public ::testing::Test {
+protected:
+    EditorAdapter() : lines(editor)
+    {
+        editor.resize(200, 150);
+        editor.show();
+        editor.setFocus();
+        lines.setChangeHandler([this] { ++changes; });
+    }
+    std::string bytes()
+    {
+        std::string text;
+        lines.readAll([&](TextLines& t) { text = t.join(); });
+        return text;
+    }
+
+    PlainTextEditor editor{nullptr};
+    QtEditorLines lines;
+    int changes = 0;
+};
+
+TEST_F(EditorAdapter, TypingChangesTheLinesAndNotifies)
+{
+    QTest::keyClicks(&editor, QStringLiteral("ab"));
+    QTest::keyClick(&editor, Qt::Key_Return);
+    QTest::keyClicks(&editor, QStringLiteral("c"));
+    EXPECT_EQ(bytes(), "ab\r\nc");
+    EXPECT_EQ(lines.count(), 2);
+    EXPECT_EQ(changes, 4);
+    QTest::keyClick(&editor, Qt::Key_Backspace);
+    QTest::keyClick(&editor, Qt::Key_Backspace);
+    EXPECT_EQ(bytes(), "ab");
+    EXPECT_EQ(changes, 6);
+}
+
+TEST_F(EditorAdapter, ShiftEnterMakesAnOrdinaryLineBreak)
+{
+    QTest::keyClicks(&editor, QStringLiteral("a"));
+    QTest::keyClick(&editor, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(&editor, QStringLiteral("b"));
+    EXPECT_EQ(bytes(), "a\r\nb");
+    EXPECT_EQ(lines.line(1), "b");
+}
+
+TEST_F(EditorAdapter, TypedCharactersOutsideTheCodePageBecomeQuestionMarks)
+{
+    typeText(&editor, QString::fromUtf8("ç€π"));
+    EXPECT_EQ(bytes(), "\xE7\x80?");
+    EXPECT_EQ(editor.toPlainText(), QString::fromUtf8("ç€?"));
+}
+
+TEST_F(EditorAdapter, PastedLineBreaksOfEveryFormBecomeRows)
+{
+    QApplication::clipboard()->setText(QString::fromUtf8("a\r\nb\rc\nd\u2028e\u00A0f\u03C0"));
+    editor.paste();
+    EXPECT_EQ(bytes(), "a\r\nb\r\nc\r\nd\r\ne\xA0" "f?");
+    EXPECT_EQ(lines.count(), 5);
+}
+
+TEST_F(EditorAdapter, TheProgramsOwnChangesCannotBeUndone)
+{
+    QTest::keyClicks(&editor, QStringLiteral("x"));
+    lines.appendLine("y");
+    editor.undo();
+    EXPECT_EQ(bytes(), "x\r\ny");
+    lines.replaceAll("one\r\ntwo");
+    editor.undo();
+    EXPECT_EQ(bytes(), "one\r\ntwo");
+}
+
+TEST_F(EditorAdapter, WrappedRowsStayOneLine)
+{
+    const std::string row(400, 'w');
+    lines.replaceAll(row + "\r\nnext");
+    ASSERT_GT(editor.document()->lastBlock().layout()->lineCount() +
+                  editor.document()->firstBlock().layout()->lineCount(),
+              2)
+        << "the long row should wrap on screen";
+    EXPECT_EQ(lines.count(), 2);
+    EXPECT_EQ(lines.line(0), row);
+    lines.setCaretPosition(150);
+    EXPECT_EQ(lines.caretRow(), 0);
+    lines.insertLine(1, "mid");
+    EXPECT_EQ(bytes(), row + "\r\nmid\r\nnext");
+}
+
+TEST_F(EditorAdapter, EveryByteShowsAndComesBack)
+{
+    std::string all;
+    for (int b = 1; b < 256; ++b)
+        if (b != '\r' && b != '\n')
+            all += static_cast<char>(b);
+    lines.replaceAll(all + "\r\n" + all);
+    EXPECT_EQ(bytes(), all + "\r\n" + all);
+    EXPECT_EQ(lines.line(1), all);
+}
+
+} // namespace
+} // namespace quelmaro
