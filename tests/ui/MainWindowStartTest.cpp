@@ -1,0 +1,169 @@
+// The main window as it opens, its about window and leaving the program.
+
+#include "ui/support/MainWindowFixture.h"
+
+#include <QStatusBar>
+
+#include <gmock/gmock.h>
+
+namespace quelmaro::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+TEST_F(MainWindow, OpensOnStep1WithEveryControlInItsInitialState)
+{
+    EXPECT_EQ(w().windowTitle(), "Quelmaro 1.6b - by Ardaneth");
+    EXPECT_EQ(w().size(), QSize(536, 348));
+    EXPECT_EQ(w().minimumSize(), w().maximumSize());
+    EXPECT_FALSE(w().windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint |
+                                      Qt::WindowSystemMenuHint));
+    EXPECT_EQ(page(), w().tsPasso1);
+    EXPECT_EQ(w().rgSelecao->itemIndex(), 0);
+
+    for (QWidget* enabled : {static_cast<QWidget*>(w().sbProximo), static_cast<QWidget*>(w().sbSair),
+                             static_cast<QWidget*>(w().sbAutor), static_cast<QWidget*>(w().sbGerarArquivos)})
+        EXPECT_TRUE(enabled->isEnabled()) << enabled->objectName().toStdString();
+    EXPECT_FALSE(w().sbAnterior->isEnabled());
+    EXPECT_FALSE(w().sbInsereSeparador->isEnabled());
+    EXPECT_FALSE(w().sbAnalisaTexto->isEnabled());
+    EXPECT_FALSE(w().dlDirDestino->isEnabled());
+
+    EXPECT_EQ(w().lines().count(), 0);
+    EXPECT_TRUE(w().edRotulo->text().isEmpty());
+    EXPECT_TRUE(w().edDirDestino->text().isEmpty());
+    EXPECT_EQ(w().edMascara->text(), "*.*");
+    EXPECT_FALSE(w().pnAnalisa->isVisibleTo(&w()));
+    EXPECT_FALSE(w().pnGeraArq->isVisibleTo(&w()));
+    EXPECT_TRUE(w().sbMensagens->currentMessage().isEmpty());
+
+    EXPECT_EQ(w().rgEsquemaASCII->itemIndex(), 3);
+    EXPECT_EQ(w().rgAngulo->itemIndex(), 0);
+    EXPECT_EQ(w().rgFracao->itemIndex(), 0);
+    EXPECT_FALSE(w().cbIndexarRotulos->isChecked());
+    EXPECT_TRUE(w().cbOrdenar->isChecked());
+    EXPECT_EQ(w().lbNomeArquivo->text(), "NomeArquivo");
+    EXPECT_EQ(w().pbProgresso->value(), 0);
+}
+
+TEST_F(MainWindow, CreatesTheOutputRootAndShowsIt)
+{
+    EXPECT_TRUE(std::filesystem::is_directory(root()));
+    EXPECT_EQ(std::filesystem::path(w().dlDirDestino->folder().toStdString()), root());
+}
+
+TEST_F(MainWindow, LeavesAnExistingRootAndItsFilesAlone)
+{
+    dir.write("SaidaHP/guardado.txt", "x"); // the root exists from the first start
+    start(root());
+    EXPECT_EQ(readFile(root() / "guardado.txt"), "x");
+}
+
+TEST_F(MainWindow, RootThatCannotBeMadeIsReportedAndTheWindowOpensOnStep3)
+{
+    dir.write("arquivo", "x");
+    ModalDialogs dialogs;
+    start(dir.path() / "arquivo" / "SaidaHP");
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(dialogs.seen()[0].title, "Quelmaro");
+    EXPECT_EQ(dialogs.seen()[0].icon, QMessageBox::Critical);
+    EXPECT_THAT(dialogs.seen()[0].buttons, ElementsAre("OK"));
+    EXPECT_TRUE(dialogs.seen()[0].text.contains("arquivo"));
+    EXPECT_EQ(page(), w().tsPasso3);
+}
+
+TEST_F(MainWindow, HintsStaySevenSeconds)
+{
+    const std::pair<QWidget*, const char*> hints[] = {
+        {w().sbAutor, "Informações de como contatar o autor (novas versões, bugs, sugestões, etc.)"},
+        {w().sbProximo, "Próximo passo"},
+        {w().edRotulo, "Determina o rótulo identificador do arquivo"},
+        {w().sbAnalisaTexto, "Analisa o texto, excluindo rótulos em desnecessários"},
+        {w().cbOrdenar, "Ordena por ordem alfabetica os rótulos na HP"},
+        {w().sbSucesso, "Fecha esta mensagem"},
+    };
+    for (const auto& [widget, hint] : hints) {
+        EXPECT_EQ(widget->toolTip(), QString::fromUtf8(hint));
+        EXPECT_EQ(widget->toolTipDuration(), 7000);
+    }
+}
+
+TEST_F(MainWindow, ButtonsAnswerTheirMnemonicsAndNeverTakeTheFocus)
+{
+    EXPECT_EQ(w().sbProximo->focusPolicy(), Qt::NoFocus);
+    // A mnemonic clicks its button after the short animation of a press.
+    QTest::keyClick(&w(), Qt::Key_P, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page() == w().tsPasso3; }, 2000));
+    // On step 3 the mnemonic of step 4's button does nothing.
+    QTest::keyClick(&w(), Qt::Key_E, Qt::AltModifier);
+    QTest::qWait(300);
+    EXPECT_FALSE(w().pnGeraArq->isVisibleTo(&w()));
+}
+
+TEST_F(MainWindow, ExitAsksFirst)
+{
+    ModalDialogs dialogs(QMessageBox::No);
+    click(w().sbSair);
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    const SeenDialog& asked = dialogs.seen()[0];
+    EXPECT_EQ(asked.title, "Confirm");
+    EXPECT_EQ(asked.text, "Deseja encerrar este aplicativo?");
+    EXPECT_EQ(asked.icon, QMessageBox::Question);
+    EXPECT_THAT(asked.buttons, ::testing::UnorderedElementsAre("&Yes", "&No"));
+    EXPECT_EQ(asked.defaultButton, "&Yes");
+    EXPECT_TRUE(w().isVisible());
+    EXPECT_EQ(page(), w().tsPasso1);
+
+    dialogs.setAnswer(QMessageBox::NoButton); // Esc
+    click(w().sbSair);
+    EXPECT_TRUE(w().isVisible());
+
+    dialogs.setAnswer(QMessageBox::Yes);
+    click(w().sbSair);
+    EXPECT_FALSE(w().isVisible());
+}
+
+TEST_F(MainWindow, AboutWindowShowsItsMessageEveryTime)
+{
+    ModalDialogs dialogs;
+    click(w().sbAutor);
+    click(w().sbAutor);
+    ASSERT_EQ(dialogs.seen().size(), 2u);
+    EXPECT_EQ(dialogs.seen()[0].title, "Autor...");
+    const QStringList lines = about->lbMensagem->text().split(u'\n');
+    ASSERT_EQ(lines.size(), 18);
+    EXPECT_EQ(lines[0], "Quelmaro versão 1.6b.");
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(lines[2], "Por");
+    for (int k = 3; k <= 8; ++k) {
+        EXPECT_TRUE(lines[k].startsWith("     ") && lines[k][5] != u' ') << lines[k].toStdString();
+    }
+    EXPECT_TRUE(lines[3].contains("Ardaneth"));
+    EXPECT_TRUE(lines[4].contains("example.org"));
+    EXPECT_EQ(lines[13], "Então, contate o autor no endereço acima.");
+    EXPECT_EQ(lines[17], "Esta é uma forma de incentivar futuros releases...");
+    EXPECT_FALSE(about->lbMensagem->text().contains(u'\r'));
+    EXPECT_EQ(about->size(), QSize(355, 291));
+    EXPECT_EQ(page(), w().tsPasso1);
+}
+
+TEST_F(MainWindow, AboutWindowClosesWithItsButton)
+{
+    for (bool byMnemonic : {false, true}) {
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            shown = about->isVisible();
+            EXPECT_EQ(about->pos(), QPoint(200, 108));
+            if (byMnemonic)
+                QTest::keyClick(about.get(), Qt::Key_F, Qt::AltModifier);
+            else
+                click(about->sbFechar);
+        });
+        click(w().sbAutor);
+        EXPECT_TRUE(shown);
+        EXPECT_FALSE(about->isVisible());
+    }
+}
+
+} // namespace
+} // namespace quelmaro::test

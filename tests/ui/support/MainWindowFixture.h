@@ -1,0 +1,80 @@
+#pragma once
+// The two windows of the program, started on a temporary output root, for tests that use them as a
+// person does: mouse clicks on the buttons, keys typed into the fields.
+
+#include "document/Markup.h"
+#include "support/TempDir.h"
+#include "ui/FileSelection.h"
+#include "ui/PlainTextEditor.h"
+#include "ui/RadioGroup.h"
+#include "ui/SpeedButton.h"
+#include "ui/UPrincipal.h"
+#include "ui/USobre.h"
+#include "ui/support/ModalDialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace quelmaro::test {
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override { start(dir.path() / "SaidaHP"); }
+
+    void start(const std::filesystem::path& root)
+    {
+        root_ = root;
+        window.reset();
+        about = std::make_unique<TfrSobre>();
+        window = std::make_unique<TfrPrincipal>(root, *about);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    TfrPrincipal& w() { return *window; }
+    const std::filesystem::path& root() const { return root_; }
+
+    void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    void type(QWidget* widget, const QString& text) { QTest::keyClicks(widget, text); }
+    void key(QWidget* widget, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QTest::keyClick(widget, k, m);
+    }
+    std::string text()
+    {
+        std::string bytes;
+        w().lines().readAll([&](TextLines& t) { bytes = t.join(); });
+        return bytes;
+    }
+    QWidget* page() { return w().pcPassos->currentWidget(); }
+    // Step 1 with "type a new text", then Next: the editor of step 3.
+    void toStep3()
+    {
+        click(w().sbProximo);
+        ASSERT_EQ(page(), w().tsPasso3);
+    }
+    void typeText(const std::string& bytes) { w().lines().replaceAll(bytes); }
+
+    TempDir dir;
+    std::unique_ptr<TfrSobre> about;
+    std::unique_ptr<TfrPrincipal> window;
+
+private:
+    std::filesystem::path root_;
+};
+
+inline const std::string SEP(kSeparador);
+
+} // namespace quelmaro::test
