@@ -1,0 +1,198 @@
+// Step 3 as a user works on it: typing, the label field, separator insertion and the analysis.
+
+#include "ui/support/MainWindowFixture.h"
+
+#include <QClipboard>
+#include <QKeyEvent>
+
+#include <gmock/gmock.h>
+
+namespace quelmaro::test {
+namespace {
+
+class Editing : public MainWindow {
+protected:
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        toStep3();
+    }
+};
+
+TEST_F(Editing, StartsEmptyWithTheFocusInTheEditor)
+{
+    EXPECT_EQ(QApplication::focusWidget(), w().reTexto);
+    EXPECT_FALSE(w().sbProximo->isEnabled());
+    EXPECT_FALSE(w().sbAnterior->isEnabled());
+    type(w().reTexto, "x");
+    EXPECT_TRUE(w().sbProximo->isEnabled());
+    EXPECT_TRUE(w().sbAnalisaTexto->isEnabled());
+    key(w().reTexto, Qt::Key_Backspace);
+    EXPECT_FALSE(w().sbProximo->isEnabled());
+    EXPECT_FALSE(w().sbAnalisaTexto->isEnabled());
+}
+
+struct LabelTyping {
+    const char* name;
+    QString typed;
+    QString field;
+};
+
+class LabelField : public Editing, public ::testing::WithParamInterface<LabelTyping> {};
+
+TEST_P(LabelField, AcceptsOnlyLabelCharactersAndNoDigitInFront)
+{
+    type(w().edRotulo, GetParam().typed);
+    EXPECT_EQ(w().edRotulo->text(), GetParam().field);
+    EXPECT_EQ(w().sbInsereSeparador->isEnabled(), !GetParam().field.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LabelField,
+    ::testing::Values(LabelTyping{"DigitInFront", "1", "a"}, LabelTyping{"DigitThenLetters", "1bc", "abc"},
+                      LabelTyping{"Refused", " -.:!", ""}, LabelTyping{"Mixed", "Cap 3 - x", "Cap3x"},
+                      LabelTyping{"TwentySixth", "abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrstuvwxy"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LabelField, DigitTypedInFrontMovesTheCaretToTheEnd)
+{
+    type(w().edRotulo, "abc");
+    w().edRotulo->setCursorPosition(0);
+    type(w().edRotulo, "7");
+    EXPECT_EQ(w().edRotulo->text(), "aabc");
+    EXPECT_EQ(w().edRotulo->cursorPosition(), 4);
+}
+
+TEST_F(LabelField, DeletingTheLetterInFrontOfADigit)
+{
+    type(w().edRotulo, "a1b");
+    w().edRotulo->setCursorPosition(1);
+    key(w().edRotulo, Qt::Key_Backspace);
+    EXPECT_EQ(w().edRotulo->text(), "ab");
+}
+
+TEST_F(LabelField, AccentedLettersAndEnterAddNothing)
+{
+    QKeyEvent accented(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("ç"));
+    QApplication::sendEvent(w().edRotulo, &accented);
+    key(w().edRotulo, Qt::Key_Return);
+    EXPECT_TRUE(w().edRotulo->text().isEmpty());
+}
+
+TEST_F(LabelField, PastedTextIsNotFilteredButLosesADigitInFront)
+{
+    QApplication::clipboard()->setText("9 vidas");
+    w().edRotulo->paste();
+    EXPECT_EQ(w().edRotulo->text(), "a vidas");
+    key(w().edRotulo, Qt::Key_Return);
+    EXPECT_EQ(text(), SEP + "\r\na vidas:\r\n");
+}
+
+TEST_F(Editing, F2JumpsToTheLabelFieldAndEnterOnAnEmptyFieldBack)
+{
+    type(w().reTexto, "abc");
+    key(w().reTexto, Qt::Key_F2);
+    EXPECT_EQ(QApplication::focusWidget(), w().edRotulo);
+    EXPECT_EQ(text(), "abc");
+    key(w().edRotulo, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w().reTexto);
+    EXPECT_EQ(text(), "abc");
+}
+
+struct Insertion {
+    const char* name;
+    std::string before;
+    std::size_t caret; // position in the text; npos for its end
+    std::string after;
+    int caretRow;
+};
+
+class SeparatorInsertion : public Editing, public ::testing::WithParamInterface<Insertion> {};
+
+TEST_P(SeparatorInsertion, PutsTheMarkupAtTheCaretRow)
+{
+    const Insertion& c = GetParam();
+    typeText(c.before);
+    w().lines().setCaretPosition(c.caret == std::string::npos ? c.before.size() : c.caret);
+    type(w().edRotulo, "Lab");
+    click(w().sbInsereSeparador);
+    EXPECT_EQ(text(), c.after);
+    EXPECT_EQ(w().lines().caretRow(), c.caretRow);
+    EXPECT_TRUE(w().edRotulo->text().isEmpty());
+    EXPECT_FALSE(w().sbInsereSeparador->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), w().reTexto);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SeparatorInsertion,
+    ::testing::Values(
+        Insertion{"EmptyText", "", 0, SEP + "\r\nLab:\r\n", 2},
+        Insertion{"LastLineWithoutBreak", "L0\r\nL1\r\nL2", 8, "L0\r\nL1\r\nL2\r\n\r\n" + SEP + "\r\nLab:\r\n", 6},
+        Insertion{"EndOfTextAfterABreak", "L0\r\nL1\r\nL2\r\n", std::string::npos,
+                  "L0\r\nL1\r\nL2\r\n\r\n" + SEP + "\r\nLab:\r\n", 6},
+        Insertion{"MiddleOfText", "L0\r\nL1\r\nL2\r\nL3\r\nL4", 9,
+                  "L0\r\nL1\r\nL2\r\nL3\r\n" + SEP + "\r\nLab:\r\nL4\r\n\r\n", 6},
+        Insertion{"FirstRow", "L0\r\nL1", 1, SEP + "\r\nLab:\r\nL0\r\nL1", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Editing, EnterInTheLabelFieldInsertsLikeTheButton)
+{
+    type(w().reTexto, "x");
+    key(w().reTexto, Qt::Key_Return);
+    key(w().reTexto, Qt::Key_F2);
+    type(w().edRotulo, "Vetores");
+    key(w().edRotulo, Qt::Key_Return);
+    EXPECT_EQ(text(), "x\r\n\r\n" + SEP + "\r\nVetores:\r\n");
+    EXPECT_EQ(QApplication::focusWidget(), w().reTexto);
+    type(w().reTexto, "Soma");
+    EXPECT_EQ(text(), "x\r\n\r\n" + SEP + "\r\nVetores:\r\nSoma");
+}
+
+TEST_F(Editing, InsertionCannotBeUndone)
+{
+    type(w().reTexto, "x");
+    type(w().edRotulo, "L");
+    click(w().sbInsereSeparador);
+    w().reTexto->undo();
+    EXPECT_EQ(text(), SEP + "\r\nL:\r\nx"); // the caret was on row 0
+    w().lines().setCaretPosition(text().size());
+    type(w().edRotulo, "M");
+    click(w().sbInsereSeparador);
+    w().reTexto->undo();
+    EXPECT_EQ(text(), SEP + "\r\nL:\r\nx\r\n\r\n" + SEP + "\r\nM:\r\n");
+}
+
+TEST_F(Editing, AnalysisTidiesTheTextBehindItsPanel)
+{
+    typeText("Meu resumo\r\n\r\n" + SEP + "\r\nFisica 1:\r\n\r\n\r\n" + SEP + "\r\nDuplicado:\r\nF = m.a\r\n\r\n"
+             "E = m.c2\r\n--" + SEP + "--\r\n2a Lei de Newton - A\xE7\xE3o e Rea\xE7\xE3o:\r\nToda a\xE7\xE3o tem\r\n"
+             "uma rea\xE7\xE3o.\r\n\r\n");
+    bool panelShown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] { panelShown = panelShown || w().pnAnalisa->isVisible(); });
+    watch.start(0);
+    click(w().sbAnalisaTexto);
+    EXPECT_TRUE(panelShown);
+    EXPECT_FALSE(w().pnAnalisa->isVisible());
+    EXPECT_EQ(text(), "Meu resumo\r\n" + SEP + "\r\nFisicaa1:\r\nF = m.a\r\nE = m.c2\r\n\r\n" + SEP +
+                          "\r\naaaLeiadeaNewtonaaaAaaoae:\r\nToda a\xE7\xE3o tem\r\numa rea\xE7\xE3o.\r\n");
+    EXPECT_EQ(w().reTexto->toPlainText().split(u'\n')[8], QString::fromUtf8("Toda ação tem"));
+}
+
+TEST_F(Editing, AnalysisWithoutSeparatorWarnsAndChangesNothing)
+{
+    type(w().reTexto, "so texto");
+    ModalDialogs dialogs;
+    click(w().sbAnalisaTexto);
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(dialogs.seen()[0].title, "Warning");
+    EXPECT_EQ(dialogs.seen()[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(dialogs.seen()[0].text, QString::fromUtf8("Não foi encontrado nenhum rótulo identificador...\n"
+                                                        "Não será possível continuar...\n\n"
+                                                        "Verifique e tente novamente."));
+    EXPECT_EQ(text(), "so texto");
+    EXPECT_EQ(w().focusWidget(), w().reTexto);
+}
+
+} // namespace
+} // namespace quelmaro::test
