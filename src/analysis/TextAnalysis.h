@@ -4,8 +4,9 @@
 // and normalises the labels.
 //
 // It gives exactly the lines of the pass as described step by step (which restarts from line 0 after
-// every deletion), in time linear in the number of lines. Precondition for both: the text holds a
-// separator line (ExisteSeparador).
+// every deletion), in time linear in the number of lines: both entry points run the text through
+// AnalysisPipeline (analysis/AnalysisPipeline.h), which also analyses a text while it is read.
+// Precondition for all of them: the text holds a separator line (ExisteSeparador).
 
 #include "document/EditorLines.h"
 #include "document/TextLines.h"
@@ -25,5 +26,7 @@ void AnalisaTexto(EditorLines& lines);
 // next-to-last label characters (others become "a"), the last one unchanged, and a line of more than
 // 26 characters cut to its first 25 followed by ":". `labelLine` is the line as reading gives it.
 std::string normaliseLabelLine(std::string_view labelLine);
+// The same into `into`, which is overwritten (so that its room can serve line after line).
+void normaliseLabelLine(std::string_view labelLine, std::string& into);
 
 } // namespace quelmaro

@@ -15,6 +15,13 @@ namespace quelmaro {
 // Reading a line sees at most this many characters; the text itself keeps the whole line.
 inline constexpr std::size_t kLineReadLimit = 4096;
 
+// One line handed from pass to pass: the whole line, and whether reading it (its first
+// kLineReadLimit characters) finds the separator text.
+struct MarkedLine {
+    std::string_view text;
+    bool separator = false;
+};
+
 class TextLines {
 public:
     TextLines() = default;
