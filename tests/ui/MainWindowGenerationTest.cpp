@@ -1,0 +1,143 @@
+// Step 4: the options, the generation with its panel, and what is left afterwards.
+
+#include "ui/support/MainWindowFixture.h"
+
+#include <gmock/gmock.h>
+
+#include <regex>
+
+namespace quelmaro::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+const std::string kExample = "Lista de exercicios\r\n" + SEP + "\r\nVetores:\r\nSoma de dois vetores\r\n"
+                             "Produto escalar\r\n\r\n" + SEP + "\r\nMatrizes:\r\nDeterminante 2x2";
+const std::string H = "%%HP: T(3)A(D)F(.);\r\n";
+
+class Generation : public MainWindow {
+protected:
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        toStep3();
+        typeText(kExample);
+        click(w().sbProximo);
+        ASSERT_EQ(page(), w().tsPasso4);
+    }
+    std::filesystem::path destination() { return root() / w().edDirDestino->text().toStdString(); }
+    std::string output(const std::string& name) { return readFile(destination() / name); }
+};
+
+TEST_F(Generation, EnteringStep4ProposesTheDateAndTime)
+{
+    EXPECT_TRUE(std::regex_match(w().edDirDestino->text().toStdString(), std::regex("[0-9_]+")));
+    EXPECT_FALSE(w().sbProximo->isEnabled());
+    EXPECT_TRUE(w().sbAnterior->isEnabled());
+    EXPECT_EQ(w().focusWidget(), w().rgEsquemaASCII->item(3));
+}
+
+TEST_F(Generation, WritesTheWorkedExampleAndShowsSuccess)
+{
+    w().edDirDestino->setText("resumo");
+    click(w().sbGerarArquivos);
+    EXPECT_EQ(output("HP0000"), H + "\"Vetores:\r\nSoma de dois vetores\r\nProduto escalar\"\r\n");
+    EXPECT_EQ(output("HP0001"), H + "\"Matrizes:\r\nDeterminante 2x2\"");
+    EXPECT_EQ(output("instala").size(), 363u);
+    EXPECT_EQ(output("Original.txt"), kExample);
+
+    EXPECT_TRUE(w().pnGeraArq->isVisible());
+    EXPECT_EQ(w().lbAguarde->text(), "Arquivos gerados com sucesso!");
+    EXPECT_FALSE(w().lbArquivo->isVisible());
+    EXPECT_FALSE(w().lbNomeArquivo->isVisible());
+    EXPECT_TRUE(w().sbSucesso->isVisible());
+    EXPECT_EQ(w().lbNomeArquivo->text(), "HP0001");
+    EXPECT_EQ(w().pbProgresso->maximum(), 9);
+    EXPECT_EQ(w().pbProgresso->value(), 9);
+    EXPECT_EQ(std::filesystem::path(w().dlDirDestino->folder().toStdString()), root() / "resumo");
+    for (QAbstractButton* b : {w().sbGerarArquivos, w().sbSair, w().sbAutor, w().sbAnterior, w().sbProximo})
+        EXPECT_FALSE(b->isEnabled());
+    EXPECT_EQ(text(), kExample); // the editor is only read
+
+    click(w().sbSucesso);
+    EXPECT_FALSE(w().pnGeraArq->isVisible());
+    EXPECT_TRUE(w().sbSair->isEnabled());
+    EXPECT_TRUE(w().sbAutor->isEnabled());
+    for (QAbstractButton* b : {w().sbGerarArquivos, w().sbAnterior, w().sbProximo})
+        EXPECT_FALSE(b->isEnabled());
+}
+
+TEST_F(Generation, OptionsChosenByMnemonicsReachTheFiles)
+{
+    w().edDirDestino->setText("opcoes");
+    w().rgEsquemaASCII->item(3)->setFocus();
+    type(w().rgEsquemaASCII->item(3), "0g,");
+    EXPECT_EQ(w().rgEsquemaASCII->itemIndex(), 0);
+    EXPECT_EQ(w().rgAngulo->itemIndex(), 2);
+    EXPECT_EQ(w().rgFracao->itemIndex(), 1);
+    click(w().cbIndexarRotulos);
+    click(w().cbOrdenar);
+    click(w().sbGerarArquivos);
+    EXPECT_EQ(output("HP0001"), "%%HP: T(0)A(G)F(,);\r\n\"Matrizes:\r\nDeterminante 2x2\"");
+    EXPECT_THAT(output("instala"), HasSubstr("{\r\nVetores~0000\r\nMatrizes~0001\r\n } 1 CHOOSE"));
+}
+
+TEST_F(Generation, EmptyFolderNameGetsTheProposedOneBack)
+{
+    const QString proposed = w().edDirDestino->text();
+    w().edDirDestino->clear();
+    click(w().sbGerarArquivos);
+    EXPECT_EQ(w().edDirDestino->text(), proposed);
+    EXPECT_TRUE(std::filesystem::exists(root() / proposed.toStdString() / "instala"));
+}
+
+TEST_F(Generation, TextWithoutSeparatorOnlyWarns)
+{
+    click(w().sbAnterior);
+    typeText("nada aqui");
+    click(w().sbProximo);
+    ModalDialogs dialogs;
+    click(w().sbGerarArquivos);
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(dialogs.seen()[0].title, "Warning");
+    EXPECT_FALSE(w().pnGeraArq->isVisible());
+    EXPECT_TRUE(w().sbGerarArquivos->isEnabled());
+    EXPECT_TRUE(w().sbAnterior->isEnabled());
+    EXPECT_TRUE(std::filesystem::is_empty(root()));
+}
+
+TEST_F(Generation, FolderNameLeavingTheRootIsRefusedWithTheWindowStillUsable)
+{
+    w().edDirDestino->setText("../fora");
+    ModalDialogs dialogs;
+    click(w().sbGerarArquivos);
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(dialogs.seen()[0].title, "Quelmaro");
+    EXPECT_TRUE(dialogs.seen()[0].text.contains("../fora"));
+    EXPECT_TRUE(w().sbGerarArquivos->isEnabled());
+    EXPECT_FALSE(w().pnGeraArq->isVisible());
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "fora"));
+}
+
+TEST_F(Generation, FailingOutputIsReportedAndTheRunStopsWhereItWas)
+{
+    w().edDirDestino->setText("falha");
+    std::filesystem::create_directories(root() / "falha" / "HP0001");
+    ModalDialogs dialogs;
+    click(w().sbGerarArquivos);
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(dialogs.seen()[0].title, "Quelmaro");
+    EXPECT_EQ(dialogs.seen()[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(dialogs.seen()[0].text.toStdString(),
+              (root() / "falha" / "HP0001").string() + ": Invalid filename.");
+    EXPECT_EQ(output("HP0000").size(), 72u);
+    EXPECT_TRUE(w().pnGeraArq->isVisible());
+    EXPECT_EQ(w().lbAguarde->text(), "Aguarde...   Gerando arquivos...");
+    EXPECT_EQ(w().lbNomeArquivo->text(), "HP0001");
+    EXPECT_FALSE(w().sbSucesso->isVisible());
+    EXPECT_FALSE(w().sbSair->isEnabled());
+    EXPECT_EQ(text(), kExample);
+}
+
+} // namespace
+} // namespace quelmaro::test

@@ -1,0 +1,172 @@
+// Walking the wizard: opening a file on step 2, Back and Next through the steps.
+
+#include "ui/support/MainWindowFixture.h"
+
+#include <QListWidget>
+
+namespace quelmaro::test {
+namespace {
+
+class Navigation : public MainWindow {
+protected:
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        texts = dir.path() / "textos";
+        std::filesystem::create_directories(texts);
+        dir.write("textos/resumo.txt", "a\n" + SEP + "\nL:\nc\n");
+        dir.write("textos/vazio.txt", "");
+        dir.write("textos/notas.doc", "doc");
+    }
+    // Step 1 with "open an existing text", then Next, and the file list on the texts folder.
+    void toStep2()
+    {
+        w().rgSelecao->item(1)->click();
+        click(w().sbProximo);
+        ASSERT_EQ(page(), w().tsPasso2);
+        w().dlDiretorios->setFolder(QString::fromStdString(texts.string()));
+        ASSERT_EQ(w().flArquivos->folder().toStdString(), texts.string());
+    }
+    void selectFile(const QString& name)
+    {
+        const auto found = w().flArquivos->findItems(name, Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty()) << name.toStdString();
+        QTest::mouseClick(w().flArquivos->viewport(), Qt::LeftButton, {},
+                          w().flArquivos->visualItemRect(found.front()).center());
+    }
+    std::vector<std::string> listed()
+    {
+        std::vector<std::string> names;
+        for (int k = 0; k < w().flArquivos->count(); ++k)
+            names.push_back(w().flArquivos->item(k)->text().toStdString());
+        return names;
+    }
+
+    std::filesystem::path texts;
+};
+
+TEST_F(Navigation, OpeningAFileLoadsItIntoTheEditor)
+{
+    toStep2();
+    EXPECT_FALSE(w().sbProximo->isEnabled());
+    EXPECT_FALSE(w().sbAnterior->isEnabled());
+    selectFile("resumo.txt");
+    EXPECT_TRUE(w().sbProximo->isEnabled());
+    click(w().sbProximo);
+    EXPECT_EQ(page(), w().tsPasso3);
+    EXPECT_EQ(text(), "a\r\n" + SEP + "\r\nL:\r\nc\r\n");
+    EXPECT_TRUE(w().sbProximo->isEnabled());
+    EXPECT_TRUE(w().sbAnalisaTexto->isEnabled());
+    EXPECT_TRUE(w().sbAnterior->isEnabled());
+}
+
+TEST_F(Navigation, AnEmptyFileLeavesNextDisabled)
+{
+    toStep2();
+    selectFile("vazio.txt");
+    click(w().sbProximo);
+    EXPECT_EQ(page(), w().tsPasso3);
+    EXPECT_FALSE(w().sbProximo->isEnabled());
+    EXPECT_TRUE(w().sbAnterior->isEnabled());
+}
+
+TEST_F(Navigation, TheMaskTypedKeyByKeyRefillsTheList)
+{
+    toStep2();
+    selectFile("notas.doc");
+    w().edMascara->selectAll();
+    type(w().edMascara, "*.txt");
+    EXPECT_EQ(listed(), (std::vector<std::string>{"resumo.txt", "vazio.txt"}));
+    EXPECT_FALSE(w().sbProximo->isEnabled());
+    selectFile("resumo.txt");
+    key(w().edMascara, Qt::Key_Left); // the text does not change: the selection stays
+    EXPECT_TRUE(w().sbProximo->isEnabled());
+
+    w().edMascara->selectAll();
+    key(w().edMascara, Qt::Key_Backspace);
+    EXPECT_EQ(w().edMascara->text(), "*.*");
+    EXPECT_EQ(w().edMascara->selectedText(), "*.*");
+    EXPECT_EQ(listed().size(), 3u);
+}
+
+TEST_F(Navigation, DoubleClickActsAsNext)
+{
+    toStep2();
+    const auto found = w().flArquivos->findItems("resumo.txt", Qt::MatchExactly);
+    const QPoint at = w().flArquivos->visualItemRect(found.front()).center();
+    QTest::mouseClick(w().flArquivos->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(w().flArquivos->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(page(), w().tsPasso3);
+    EXPECT_EQ(text(), "a\r\n" + SEP + "\r\nL:\r\nc\r\n");
+}
+
+TEST_F(Navigation, BackToStep2KeepsTheSelectionAndNextReloadsTheFile)
+{
+    toStep2();
+    selectFile("resumo.txt");
+    click(w().sbProximo);
+    typeText("mudado");
+    click(w().sbAnterior);
+    EXPECT_EQ(page(), w().tsPasso2);
+    EXPECT_TRUE(w().sbProximo->isEnabled());
+    EXPECT_FALSE(w().sbAnterior->isEnabled());
+    click(w().sbProximo);
+    EXPECT_EQ(text(), "a\r\n" + SEP + "\r\nL:\r\nc\r\n");
+}
+
+TEST_F(Navigation, AFileGoneBeforeNextIsReportedAndStep2Stays)
+{
+    toStep2();
+    selectFile("resumo.txt");
+    std::filesystem::remove(texts / "resumo.txt");
+    ModalDialogs dialogs;
+    click(w().sbProximo);
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(dialogs.seen()[0].text.toStdString(), "Cannot open file " + (texts / "resumo.txt").string() + ".");
+    EXPECT_EQ(page(), w().tsPasso2);
+    EXPECT_FALSE(w().sbProximo->isEnabled());
+    EXPECT_EQ(w().lines().count(), 0);
+    selectFile("vazio.txt");
+    EXPECT_TRUE(w().sbProximo->isEnabled());
+}
+
+TEST_F(Navigation, BackFromStep4AndThereAgainProposesAFreshName)
+{
+    toStep3();
+    typeText("x");
+    click(w().sbProximo);
+    w().edDirDestino->setText("digitado");
+    click(w().sbAnterior);
+    EXPECT_EQ(page(), w().tsPasso3);
+    EXPECT_TRUE(w().sbProximo->isEnabled());
+    EXPECT_FALSE(w().sbAnterior->isEnabled()); // a new text: step 2 was never visited
+    click(w().sbProximo);
+    EXPECT_NE(w().edDirDestino->text(), "digitado");
+    EXPECT_FALSE(w().sbProximo->isEnabled());
+}
+
+TEST_F(Navigation, BackFromStep4AfterOpeningAFileLeadsToStep2)
+{
+    toStep2();
+    selectFile("resumo.txt");
+    click(w().sbProximo);
+    click(w().sbProximo);
+    ASSERT_EQ(page(), w().tsPasso4);
+    click(w().sbAnterior);
+    EXPECT_TRUE(w().sbAnterior->isEnabled());
+    click(w().sbAnterior);
+    EXPECT_EQ(page(), w().tsPasso2);
+}
+
+TEST_F(Navigation, PageChangesMoveTheFocusToTheFirstControl)
+{
+    toStep2();
+    w().edMascara->setFocus();
+    selectFile("resumo.txt");
+    w().edMascara->setFocus();
+    click(w().sbProximo);
+    EXPECT_EQ(w().focusWidget(), w().reTexto);
+}
+
+} // namespace
+} // namespace quelmaro::test
