@@ -12,7 +12,13 @@ class SpeedButton : public QToolButton {
 public:
     SpeedButton(const QString& caption, Glyph glyph, QWidget* parent);
     // Puts the picture to the right of the caption.
-    void setGlyphOnRight();
+    void setGlyphOnRight() { glyphOnRight_ = true; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool glyphOnRight_ = false;
 };
 
 } // namespace quelmaro
