@@ -24,6 +24,8 @@ public:
     {
         // Most writes are short and land in the buffer.
         if (bytes.size() <= kBufferSize - used_) {
+            if (bytes.empty()) // an empty view may have no data at all
+                return true;
             std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
             used_ += bytes.size();
             return true;
