@@ -1,5 +1,6 @@
 #include "output/GenerationRun.h"
 
+#include "document/Error.h"
 #include "document/Markup.h"
 #include "document/TextFile.h"
 #include "output/Destination.h"
@@ -28,6 +29,33 @@ private:
     std::vector<char> flags_;
 };
 
+// "Original.txt" is the whole text or, after a failure, absent (or as an earlier run left it):
+// it is written under a passing name and renamed into place once complete.
+void saveCopy(const std::filesystem::path& destination, const TextLines& text)
+{
+    const std::filesystem::path copy = destination / "Original.txt";
+    const std::filesystem::path partial = destination / ".Original.txt.parcial";
+    try {
+        saveText(partial.string(), text);
+    } catch (const Error& e) {
+        std::error_code ignored;
+        std::filesystem::remove(partial, ignored);
+        // Say it of the file the user knows.
+        std::string message = e.what();
+        const std::string from = partial.string();
+        for (std::size_t at; (at = message.find(from)) != std::string::npos;)
+            message.replace(at, from.size(), copy.string());
+        throw Error(message);
+    }
+    std::error_code renamed;
+    std::filesystem::rename(partial, copy, renamed);
+    if (renamed) {
+        std::error_code ignored;
+        std::filesystem::remove(partial, ignored);
+        throw Error("Cannot create file " + copy.string());
+    }
+}
+
 } // namespace
 
 GenerationResult GerarArquivos(const TextLines& text, const std::filesystem::path& root,
@@ -54,7 +82,7 @@ GenerationResult GerarArquivos(const TextLines& text, const std::filesystem::pat
     const std::filesystem::path destination = makeDestination(root, host.folderName());
     host.destinationChosen(destination.string());
 
-    saveText((destination / "Original.txt").string(), text);
+    saveCopy(destination, text);
 
     const SeparatorMap separator(text);
     int section = 0;

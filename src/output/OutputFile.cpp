@@ -10,10 +10,20 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path))
         throwIoError(path_, writer_.error());
 }
 
+namespace {
+
+// A file whose writing failed stays on disk as far as it got; the message says so.
+[[noreturn]] void throwIncomplete(const std::string& path, int systemError)
+{
+    throw Error(path + ": " + ioErrorMessage(systemError) + " (arquivo incompleto)");
+}
+
+} // namespace
+
 void OutputFile::write(std::string_view bytes)
 {
     if (!writer_.write(bytes))
-        throwIoError(path_, writer_.error());
+        throwIncomplete(path_, writer_.error());
 }
 
 void OutputFile::writeLine(std::string_view bytes)
@@ -25,7 +35,7 @@ void OutputFile::writeLine(std::string_view bytes)
 void OutputFile::close()
 {
     if (!writer_.close())
-        throwIoError(path_, writer_.error());
+        throwIncomplete(path_, writer_.error());
 }
 
 } // namespace quelmaro

@@ -324,6 +324,15 @@ TEST_F(GenerationRun, RootThatIsAFileIsReportedWithItsPath)
     }
 }
 
+TEST_F(GenerationRun, CopyReplacesAnEarlierOneWholeAndLeavesNoPassingFile)
+{
+    fs::create_directories(dir.path() / "saida");
+    dir.write("saida/Original.txt", "antigo");
+    run(joinLines(kExample));
+    EXPECT_EQ(output("Original.txt"), joinLines(kExample));
+    EXPECT_FALSE(fs::exists(dir.path() / "saida" / ".Original.txt.parcial"));
+}
+
 TEST_F(GenerationRun, CopyThatCannotBeCreatedNamesItsFullPath)
 {
     fs::create_directories(dir.path() / "saida" / "Original.txt");
@@ -369,15 +378,17 @@ TEST_F(FullDisk, SectionFileIsReportedAndEarlierFilesStayComplete)
         run(joinLines(kExample));
         FAIL() << "no error";
     } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()), (dir.path() / "saida" / "HP0001").string() + ": Disk full");
+        EXPECT_EQ(std::string(e.what()),
+                  (dir.path() / "saida" / "HP0001").string() + ": Disk full (arquivo incompleto)");
     }
     EXPECT_EQ(output("HP0000").size(), 72u);
     EXPECT_FALSE(fs::exists(dir.path() / "saida" / "instala"));
 }
 
-TEST_F(FullDisk, CopyOfTheTextIsReported)
+TEST_F(FullDisk, CopyOfTheTextIsReportedAndNeverLeftHalfWritten)
 {
-    fillUp("Original.txt");
+    // The copy is written under a passing name first.
+    fillUp(".Original.txt.parcial");
     try {
         run(joinLines(kExample));
         FAIL() << "no error";
@@ -387,6 +398,8 @@ TEST_F(FullDisk, CopyOfTheTextIsReported)
                       ": Failed to Save Stream (Disk full)");
     }
     EXPECT_FALSE(fs::exists(dir.path() / "saida" / "HP0000"));
+    EXPECT_FALSE(fs::exists(dir.path() / "saida" / "Original.txt"));
+    EXPECT_FALSE(fs::exists(dir.path() / "saida" / ".Original.txt.parcial"));
 }
 
 TEST_F(FullDisk, InstallerIsReported)
