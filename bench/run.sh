@@ -8,7 +8,8 @@
 #   gerar 1M lines (~50,000 section files)  vs  csplit into as many files   target ratio <= 1.2
 #   peak memory (max RSS) of analisar and of gerar on 1M lines     target <= 2 x input + 20 MiB
 #
-# and then the Google Benchmark program bench_analysis (analyseText in memory, 100k and 1M lines).
+# and then the Google Benchmark program bench_analysis (analyseText in memory, 100k and 1M lines),
+# and bench/run_gui.sh (the window's steps and start-up against their baselines, see there).
 #
 # Builds in Release into build-bench/, makes the inputs with bench/make_input (fixed seed) in a
 # temporary folder (on tmpfs, /dev/shm, when there is one), and times each command RUNS times
@@ -184,6 +185,18 @@ done
 echo
 echo "-- bench_analysis (analyseText in memory; items = input lines)"
 "$bench_analysis" 2>&1 | sed 's/^/   /'
+
+# --- The window ---------------------------------------------------------------------------------
+# bench/run_gui.sh: the window's steps and its start-up, in Qt's offscreen platform; its PASS/FAIL
+# lines join the summary.
+echo
+echo "== The window: bench/run_gui.sh"
+: >"$tmp/gui-summary"
+if ! RUNS="$runs" SUMMARY_FILE="$tmp/gui-summary" "$top/bench/run_gui.sh"; then
+    echo "   bench/run_gui.sh failed"
+    echo "FAIL  bench/run_gui.sh did not finish" >>"$tmp/gui-summary"
+fi
+while IFS= read -r line; do summary+=("$line"); done <"$tmp/gui-summary"
 
 # --- Summary ------------------------------------------------------------------------------------
 echo
