@@ -11,6 +11,7 @@
 
 #include "document/TextLines.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -46,6 +47,16 @@ public:
     virtual void load(const std::string& path) = 0;
     // Writes the text's bytes, unchanged, to a file. Throws "Cannot create file %s".
     virtual void save(const std::string& path) const = 0;
+
+    // The first line from `from` on whose first `within` characters hold `needle`, or -1.
+    virtual int findLine(std::string_view needle, std::size_t within, int from = 0) const
+    {
+        const int n = count();
+        for (int i = std::max(from, 0); i < n; ++i)
+            if (line(i).substr(0, within).find(needle) != std::string::npos)
+                return i;
+        return -1;
+    }
 
     // The whole text at once, for the passes that work on it in one go: `use` gets a snapshot of
     // its own, which it may edit and which is valid only during the call.

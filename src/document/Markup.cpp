@@ -54,11 +54,7 @@ std::vector<char> separatorFlags(const TextLines& text)
 
 bool ExisteSeparador(const EditorLines& lines)
 {
-    const int n = lines.count();
-    for (int i = 0; i < n; ++i)
-        if (isSeparatorLine(lines.line(i)))
-            return true;
-    return false;
+    return lines.findLine(kSeparador, kLineReadLimit) >= 0;
 }
 
 bool ExisteSeparador(const TextLines& lines)

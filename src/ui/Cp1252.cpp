@@ -32,6 +32,20 @@ const std::unordered_map<char16_t, char>& reverseHigh()
 
 } // namespace
 
+QChar cp1252Char(unsigned char byte)
+{
+    return QChar(toUnicode(byte));
+}
+
+char cp1252Byte(char16_t u)
+{
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return static_cast<char>(u);
+    const auto& high = reverseHigh();
+    const auto it = high.find(u);
+    return it != high.end() ? it->second : '?';
+}
+
 QString fromCp1252(std::string_view bytes)
 {
     QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
@@ -51,16 +65,7 @@ std::string toCp1252(const QString& text)
         // A character beyond the first plane is two UTF-16 units and becomes one "?".
         if (in[k].isHighSurrogate() && k + 1 < text.size() && in[k + 1].isLowSurrogate())
             ++k;
-        char b = '?';
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            b = static_cast<char>(u);
-        } else {
-            const auto& high = reverseHigh();
-            const auto it = high.find(u);
-            if (it != high.end())
-                b = it->second;
-        }
-        bytes.push_back(b);
+        bytes.push_back(cp1252Byte(u));
     }
     return bytes;
 }

@@ -11,6 +11,9 @@
 namespace quelmaro {
 
 QString fromCp1252(std::string_view bytes);
+QChar cp1252Char(unsigned char byte);
+// The byte of one character, "?" for a character outside Windows-1252.
+char cp1252Byte(char16_t unit);
 // A character outside Windows-1252 becomes "?".
 std::string toCp1252(const QString& text);
 

@@ -127,36 +127,67 @@ std::string QtEditorLines::bytes() const
     const QString raw = document().toRawText();
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(raw.size()) + static_cast<std::size_t>(document().blockCount()));
-    qsizetype start = 0;
-    for (qsizetype k = 0; k <= raw.size(); ++k) {
-        if (k == raw.size() || raw[k] == QChar::ParagraphSeparator) {
-            if (start > 0)
-                bytes += "\r\n";
-            bytes += toCp1252(QStringView(raw).mid(start, k - start).toString());
-            start = k + 1;
+    const QChar* in = raw.constData();
+    const qsizetype n = raw.size();
+    for (qsizetype k = 0; k < n; ++k) {
+        const char16_t u = in[k].unicode();
+        if (u < 0x80) {
+            bytes.push_back(static_cast<char>(u));
+        } else if (u == QChar::ParagraphSeparator) {
+            bytes += "\r\n";
+        } else {
+            // A character beyond the first plane is two units and one "?".
+            if (in[k].isHighSurrogate() && k + 1 < n && in[k + 1].isLowSurrogate())
+                ++k;
+            bytes.push_back(cp1252Byte(u));
         }
     }
     return bytes;
 }
 
+namespace {
+
+// The editor's characters for bytes of the model: one character a byte, "\n" for each CR LF.
+QString editorText(const std::string& bytes)
+{
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QChar* out = text.data();
+    qsizetype used = 0;
+    for (std::size_t k = 0; k < bytes.size(); ++k) {
+        const auto b = static_cast<unsigned char>(bytes[k]);
+        if (b == '\r' && k + 1 < bytes.size() && bytes[k + 1] == '\n') {
+            out[used++] = u'\n';
+            ++k;
+        } else {
+            out[used++] = cp1252Char(b);
+        }
+    }
+    text.truncate(used);
+    return text;
+}
+
+// Whether the document holds exactly `text` (its block separators standing for "\n").
+bool holds(const QTextDocument& document, const QString& text)
+{
+    if (document.characterCount() - 1 != text.size())
+        return false;
+    const QString raw = document.toRawText();
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const QChar c = raw[k] == QChar::ParagraphSeparator ? QChar(u'\n') : raw[k];
+        if (c != text[k])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void QtEditorLines::setText(const std::string& bytes)
 {
     editor_.setTextCursor(QTextCursor(&document()));
-    if (bytes == this->bytes())
+    const QString text = editorText(bytes);
+    if (holds(document(), text))
         return;
-    QString text;
-    text.reserve(static_cast<qsizetype>(bytes.size()));
-    std::size_t start = 0;
-    for (std::size_t k = 0; k <= bytes.size(); ++k) {
-        if (k == bytes.size() || bytes[k] == '\r') {
-            text += fromCp1252(std::string_view(bytes).substr(start, k - start));
-            if (k < bytes.size()) {
-                text += u'\n';
-                ++k; // the LF of the pair
-            }
-            start = k + 1;
-        }
-    }
     ownEdit_ = true;
     editor_.setPlainText(text);
     finishOwnEdit();
@@ -176,6 +207,30 @@ void QtEditorLines::load(const std::string& path)
 void QtEditorLines::save(const std::string& path) const
 {
     saveText(path, bytes());
+}
+
+int QtEditorLines::findLine(std::string_view needle, std::size_t within, int from) const
+{
+    // The document's own search, without taking the text out.
+    const QTextDocument& doc = document();
+    const QString wanted = fromCp1252(needle);
+    if (from >= doc.blockCount())
+        return -1;
+    QTextCursor at(doc.findBlockByNumber(std::max(from, 0)));
+    for (;;) {
+        at = doc.find(wanted, at, QTextDocument::FindCaseSensitively);
+        if (at.isNull())
+            return -1;
+        const QTextBlock block = at.block();
+        if (static_cast<std::size_t>(at.position() - block.position()) <= within &&
+            static_cast<std::size_t>(at.selectionStart() - block.position()) + needle.size() <= within)
+            return block.blockNumber();
+        // Found past the part of its line that reading sees: go on from the next line.
+        const QTextBlock next = block.next();
+        if (!next.isValid())
+            return -1;
+        at = QTextCursor(next);
+    }
 }
 
 void QtEditorLines::readAll(const std::function<void(TextLines&)>& use) const

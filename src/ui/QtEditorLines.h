@@ -22,6 +22,7 @@ public:
     void clear() override;
     void load(const std::string& path) override;
     void save(const std::string& path) const override;
+    int findLine(std::string_view needle, std::size_t within, int from = 0) const override;
     void readAll(const std::function<void(TextLines&)>& use) const override;
     void replaceAll(std::string text) override;
     std::size_t caretPosition() const override;

@@ -188,9 +188,7 @@ QChar TfrPrincipal::edRotuloKeyPress(QChar key)
 
 bool TfrPrincipal::ExisteSeparador() const
 {
-    bool found = false;
-    lines_->readAll([&](TextLines& text) { found = quelmaro::ExisteSeparador(text); });
-    return found;
+    return quelmaro::ExisteSeparador(*lines_);
 }
 
 void TfrPrincipal::InsereSeparador()

@@ -606,6 +606,21 @@ TYPED_TEST_P(EditorLinesContract, ReadAllGivesASnapshotOfItsOwn)
     EXPECT_EQ(log.size(), 0u);
 }
 
+TYPED_TEST_P(EditorLinesContract, FindLineSeesOnlyWhatReadingSees)
+{
+    const std::string near(4094, 'x');
+    auto editor = TestFixture::withText("ab\r\nzzabc\r\n" + near + "abcdef\r\n" + near + "ab\r\nabc");
+    EXPECT_EQ(editor->findLine("abc", kLineReadLimit), 1);
+    EXPECT_EQ(editor->findLine("abc", kLineReadLimit, 2), 4); // line 2 holds it past the cut
+    EXPECT_EQ(editor->findLine("abc", kLineReadLimit, 5), -1);
+    EXPECT_EQ(editor->findLine("ab", 2), 0);
+    EXPECT_EQ(editor->findLine("bc", 4, 1), 4);
+    EXPECT_EQ(editor->findLine("q", kLineReadLimit), -1);
+    // A long line may hold the text both past the cut and within it.
+    editor->replaceAll("x" + near + "abc" + "\r\n" + "abc" + std::string(5000, 'y') + "abc");
+    EXPECT_EQ(editor->findLine("abc", kLineReadLimit), 1);
+}
+
 REGISTER_TYPED_TEST_SUITE_P(EditorLinesContract, EdgeCases, ReadingCutsLongLinesTheTextKeepsThem, CaretRow,
                             CaretAfterInsertAndDelete, ViewCommandsChangeNeitherTextNorCaret,
                             LoadConvertsLineBreaksAndSaveGivesTheTextBack,
@@ -613,6 +628,6 @@ REGISTER_TYPED_TEST_SUITE_P(EditorLinesContract, EdgeCases, ReadingCutsLongLines
                             LoadRefusesNulBytesAndTextsPastTheLimit, SaveWritesTheBytesUnchanged,
                             SaveFailureNamesThePath, SaveReportsAFailedWrite,
                             InsertionStoppedByTheLimit, HandlerSeesEveryChangeDone,
-                            ReadAllGivesASnapshotOfItsOwn);
+                            ReadAllGivesASnapshotOfItsOwn, FindLineSeesOnlyWhatReadingSees);
 
 } // namespace quelmaro::test
