@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-liberation fonts-dejavu-core
+    desktop-file-utils appstream libxml2-utils dpkg-dev man-db groff-base bsdextrautils
 )
 
 missing=()
