@@ -18,6 +18,7 @@
 #include "ui/WindowGenerationHost.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -25,6 +26,19 @@
 #include <QStackedWidget>
 
 namespace quelmaro {
+
+namespace {
+
+// The busy pointer for the length of a long step (loading a text, the analysis).
+class BusyCursor {
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+} // namespace
 
 void showNoSeparatorWarning(QWidget* parent)
 {
@@ -88,6 +102,7 @@ void TfrPrincipal::sbProximoClick()
             showPage(tsPasso2);
         }
     } else if (page == tsPasso2) {
+        const BusyCursor busy;
         lines_->clear();
         lines_->load(QFile::encodeName(flArquivos->selectedFilePath()).toStdString());
         sbAnterior->setEnabled(true);
@@ -215,7 +230,10 @@ void TfrPrincipal::sbAnalisaTextoClick()
     anAnalisa->setActive(true);
     pnAnalisa->show();
     QCoreApplication::processEvents();
-    AnalisaTexto(*lines_);
+    {
+        const BusyCursor busy;
+        AnalisaTexto(*lines_);
+    }
     anAnalisa->setActive(false);
     pnAnalisa->hide();
     QCoreApplication::processEvents();
