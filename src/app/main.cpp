@@ -15,6 +15,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Quelmaro"));
     QApplication::setApplicationVersion(QString::fromLatin1(quelmaro::Versao));
     QApplication::setWindowIcon(quelmaro::programIcon());
+    // Matches the window with its desktop entry (and so its icon) under Wayland.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.quelmaro"));
 
     quelmaro::TfrSobre frSobre;
     quelmaro::TfrPrincipal frPrincipal(quelmaro::defaultOutputRoot(), frSobre);
