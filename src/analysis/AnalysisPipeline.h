@@ -39,7 +39,20 @@ public:
 
     // The next line of the text. Its bytes must stay valid until the next push, or until
     // keepHeldLine() has been called.
-    void push(MarkedLine line) { merge(line); }
+    void push(MarkedLine line)
+    {
+        // Most lines are ordinary content in the middle of a section: all the stages then only pass
+        // the held line on, unchanged, and hold this one.
+        if (plain_ && !line.separator && !line.text.empty()) {
+            sink_.line(heldLine_.text, false);
+            heldLine_ = line;
+            heldCopied_ = false;
+            return;
+        }
+        merge(line);
+        plain_ = merge_ == Merge::Scan && !emptyPending_ && spaced_ >= 2 && held_ && emptyRun_ == 0 &&
+                 !heldLine_.separator && !labelNext_ && anyLine_ && !replacedLast_;
+    }
 
     // The bytes of the lines pushed so far are about to go: the line held back is copied.
     void keepHeldLine()
@@ -54,6 +67,7 @@ public:
     // The end of the text; `endsWithLineBreak` as TextLines::endsWithLineBreak gives it.
     void finish(bool endsWithLineBreak)
     {
+        plain_ = false;
         if (emptyPending_)
             space({});
         if (held_) {
@@ -177,6 +191,12 @@ private:
     }
 
     Sink& sink_;
+    // Whether the next line, when ordinary (neither empty nor a separator line), only moves the held
+    // line on, unchanged: phase 1 is scanning, no empty line is pending or held back, the held line
+    // is neither a separator line nor a label line, phase 3 is past line 1, and the latest line out
+    // was not replaced. Some of these follow from the others; together they are what each stage
+    // would find.
+    bool plain_ = false;
 
     Merge merge_ = Merge::Scan;
     bool mergedLast_ = false; // phase 1 deleted the latest line

@@ -1,6 +1,8 @@
 // quelmaro-cli: the text analysis and the generation run from the command line.
 
+#include "analysis/AnalysisPipeline.h"
 #include "analysis/TextAnalysis.h"
+#include "app/AnalysisWriter.h"
 #include "app/CliArguments.h"
 #include "app/CliHost.h"
 #include "document/Error.h"
@@ -14,6 +16,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,38 +44,91 @@ TextLines linesOf(const std::string& bytes, const std::string& input)
     return text;
 }
 
-void writeToStandardOutput(const TextLines& text)
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// The input of `analisar`, open for reading; standard input for "-".
+struct Input {
+    std::string name; // as messages call it
+    std::unique_ptr<std::FILE, FileCloser> file;
+    std::FILE* stream = nullptr;
+};
+
+// Unbuffered: the reading goes in large pieces straight into the reader's buffer.
+Input openInput(const std::string& input)
 {
-    std::string buffer;
-    buffer.reserve(1 << 20);
-    bool ok = true;
-    auto flush = [&] {
-        ok = ok && std::fwrite(buffer.data(), 1, buffer.size(), stdout) == buffer.size();
-        buffer.clear();
-    };
-    text.writeTo([&](std::string_view piece) {
-        if (buffer.size() + piece.size() > buffer.capacity())
-            flush();
-        buffer.append(piece);
-    });
-    flush();
-    if (!ok || std::fflush(stdout) != 0)
-        throwIoError("(saída padrão)", errno ? errno : EIO);
+    if (input == "-") {
+        std::setvbuf(stdin, nullptr, _IONBF, 0);
+        return {kStandardInput, nullptr, stdin};
+    }
+    std::error_code ec;
+    if (std::filesystem::is_directory(input, ec))
+        throw Error("Cannot open file " + input);
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(input.c_str(), "rb"));
+    if (!file)
+        throw Error("Cannot open file " + input);
+    std::FILE* const stream = file.get();
+    std::setvbuf(stream, nullptr, _IONBF, 0);
+    return {input, std::move(file), stream};
 }
 
+// Where the result goes. A file is written under a temporary name and renamed into place at the
+// end, so that a refused text leaves nothing, and an input that is the output itself is read to its
+// end unchanged; except a file that exists and is no regular file (a device, a pipe), written as is.
+AnalysisWriter::Mode outputMode(const CliCommand& command)
+{
+    if (!command.output)
+        return AnalysisWriter::Mode::StandardOutput;
+    std::error_code ec;
+    const auto status = std::filesystem::status(*command.output, ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return AnalysisWriter::Mode::File;
+    return AnalysisWriter::Mode::FileViaTemporary;
+}
+
+// The analysis streams: the input is read in pieces, each line goes through the pipeline as soon as
+// it is read, and the result goes out through a buffer; memory stays the same whatever the length.
+// The result is held until the first separator line has come, so that a text without one writes
+// nothing. Output that cannot be taken back (standard output, a device) is preceded by a first
+// reading of the input only to check it, when the input can be read twice; so only a pipe into a
+// pipe can leave part of a result before a refusal (a NUL byte, or too long a text, found after
+// the first separator line).
 int analisar(const CliCommand& command)
 {
-    const std::string bytes = readInput(command.input);
-    TextLines text = linesOf(bytes, command.input);
-    if (!ExisteSeparador(text)) {
+    const Input input = openInput(command.input);
+    const AnalysisWriter::Mode mode = outputMode(command);
+    if (mode != AnalysisWriter::Mode::FileViaTemporary) {
+        const long start = std::ftell(input.stream);
+        if (start >= 0) {
+            if (!checkTextStream(input.stream, input.name)) {
+                printNoSeparatorWarning();
+                return kNoSeparator;
+            }
+            errno = 0;
+            if (std::fseek(input.stream, start, SEEK_SET) != 0)
+                throwIoError(input.name, errno ? errno : EIO);
+        }
+        std::clearerr(input.stream);
+    }
+
+    AnalysisWriter out(mode, command.output.value_or(std::string()));
+    AnalysisPipeline<AnalysisWriter> pipeline(out);
+    ChunkedLineReader reader(input.stream, input.name);
+    std::vector<MarkedLine> lines;
+    while (reader.next(lines)) {
+        for (const MarkedLine& line : lines)
+            pipeline.push(line);
+        pipeline.keepHeldLine(); // the reader reuses its buffer
+        if (!out.committed() && reader.separatorSeen())
+            out.commit();
+    }
+    if (!reader.separatorSeen()) {
         printNoSeparatorWarning();
         return kNoSeparator;
     }
-    analyseText(text);
-    if (command.output)
-        saveText(*command.output, text);
-    else
-        writeToStandardOutput(text);
+    pipeline.finish(reader.endsWithLineBreak());
+    out.close();
     return kOk;
 }
 

@@ -1,0 +1,249 @@
+#include "app/AnalysisWriter.h"
+
+#include "document/Error.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <random>
+#include <thread>
+
+namespace quelmaro {
+
+// Writes one block at a time to a stream, on a thread of its own.
+class BlockWriter {
+public:
+    explicit BlockWriter(std::FILE* out) : out_(out), thread_([this] { run(); }) {}
+    BlockWriter(const BlockWriter&) = delete;
+    BlockWriter& operator=(const BlockWriter&) = delete;
+    ~BlockWriter()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+
+    // Waits for the block before, then starts writing this one; its bytes must stay untouched until
+    // the next call. Returns the system's error code of a failed write so far, or 0.
+    int write(const char* data, std::size_t size)
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !pending_; });
+        const int error = error_;
+        if (error == 0) {
+            data_ = data;
+            size_ = size;
+            pending_ = true;
+        }
+        lock.unlock();
+        changed_.notify_all();
+        return error;
+    }
+    // Waits until the blocks given are written; the result as for write().
+    int wait()
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !pending_; });
+        return error_;
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return pending_ || stop_; });
+            if (!pending_)
+                return;
+            const char* const data = data_;
+            const std::size_t size = size_;
+            lock.unlock();
+            errno = 0;
+            const bool ok = std::fwrite(data, 1, size, out_) == size;
+            const int error = ok ? 0 : (errno ? errno : EIO);
+            lock.lock();
+            error_ = error;
+            pending_ = false;
+            lock.unlock();
+            changed_.notify_all();
+            lock.lock();
+        }
+    }
+
+    std::FILE* const out_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    const char* data_ = nullptr;
+    std::size_t size_ = 0;
+    bool pending_ = false;
+    bool stop_ = false;
+    int error_ = 0;
+    std::thread thread_; // last: it starts once the rest is set up
+};
+
+namespace {
+
+constexpr std::size_t kBufferSize = std::size_t{1} << 19;
+constexpr const char* kStandardOutputName = "(saída padrão)";
+
+// A name in the file's folder that nothing uses yet, created empty and exclusively.
+std::FILE* createTemporary(const std::filesystem::path& file, std::filesystem::path& temporary)
+{
+    std::random_device seed;
+    std::mt19937 random(seed());
+    const std::filesystem::path folder = file.parent_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = "." + file.filename().string() + ".quelmaro-" + std::to_string(random() % 1000000);
+        temporary = folder / name;
+        errno = 0;
+        if (std::FILE* f = std::fopen(temporary.string().c_str(), "wbx"))
+            return f;
+        if (errno != EEXIST)
+            break;
+    }
+    temporary.clear();
+    return nullptr;
+}
+
+} // namespace
+
+AnalysisWriter::AnalysisWriter(Mode mode, std::string path)
+    : mode_(mode), path_(std::move(path)), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)),
+      capacity_(kBufferSize)
+{
+}
+
+AnalysisWriter::~AnalysisWriter()
+{
+    blocks_.reset(); // waits for the block being written
+    if (out_ && out_ != stdout)
+        std::fclose(out_);
+    if (!temporary_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(temporary_, ec);
+    }
+}
+
+void AnalysisWriter::commit()
+{
+    if (out_)
+        return;
+    switch (mode_) {
+    case Mode::StandardOutput:
+        out_ = stdout;
+        break;
+    case Mode::File:
+        out_ = std::fopen(path_.c_str(), "wb");
+        break;
+    case Mode::FileViaTemporary: {
+        // Through a link, the file it leads to is the one replaced.
+        std::error_code ec;
+        target_ = std::filesystem::is_symlink(path_, ec) ? std::filesystem::canonical(path_, ec)
+                                                          : std::filesystem::path(path_);
+        if (ec)
+            target_ = path_;
+        out_ = createTemporary(target_, temporary_);
+        break;
+    }
+    }
+    if (!out_)
+        throw Error("Cannot create file " + path_);
+    if (out_ != stdout)
+        std::setvbuf(out_, nullptr, _IONBF, 0); // this class buffers
+    else
+        std::fflush(stdout);
+    // What was held may have outgrown the buffer: it goes now, and the blocks are of one size again.
+    writeNow({buffer_.get(), used_});
+    used_ = 0;
+    if (capacity_ > kBufferSize) {
+        buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+        capacity_ = kBufferSize;
+    }
+    spare_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    blocks_ = std::make_unique<BlockWriter>(out_);
+}
+
+void AnalysisWriter::putSlow(std::string_view bytes)
+{
+    if (out_) {
+        flush();
+        if (bytes.size() >= capacity_) {
+            if (const int error = blocks_->wait())
+                writeFailed(error);
+            writeNow(bytes);
+            return;
+        }
+    } else {
+        // Held until commit(): the buffer grows.
+        const std::size_t capacity = std::max(capacity_ * 2, used_ + bytes.size());
+        auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
+        std::memcpy(buffer.get(), buffer_.get(), used_);
+        buffer_ = std::move(buffer);
+        capacity_ = capacity;
+    }
+    std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+}
+
+void AnalysisWriter::flush()
+{
+    if (used_ == 0)
+        return;
+    if (const int error = blocks_->write(buffer_.get(), used_))
+        writeFailed(error);
+    std::swap(buffer_, spare_);
+    used_ = 0;
+}
+
+void AnalysisWriter::writeNow(std::string_view bytes)
+{
+    errno = 0;
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), out_) != bytes.size())
+        writeFailed(errno);
+}
+
+void AnalysisWriter::writeFailed(int error)
+{
+    if (error == 0)
+        error = EIO;
+    if (mode_ == Mode::StandardOutput)
+        throwIoError(kStandardOutputName, error);
+    throw Error(path_ + ": Failed to Save Stream (" + ioErrorMessage(error) + ")");
+}
+
+void AnalysisWriter::close()
+{
+    commit();
+    flush();
+    if (const int error = blocks_->wait())
+        writeFailed(error);
+    blocks_.reset();
+    if (out_ == stdout) {
+        errno = 0;
+        if (std::fflush(stdout) != 0)
+            writeFailed(errno);
+        return;
+    }
+    std::FILE* const f = out_;
+    out_ = nullptr;
+    errno = 0;
+    if (std::fclose(f) != 0)
+        writeFailed(errno);
+    if (!temporary_.empty()) {
+        std::error_code ec;
+        // A file that is replaced keeps its permissions.
+        const auto status = std::filesystem::status(target_, ec);
+        if (!ec && std::filesystem::exists(status))
+            std::filesystem::permissions(temporary_, status.permissions(), ec);
+        std::filesystem::rename(temporary_, target_, ec);
+        if (ec)
+            throw Error("Cannot create file " + path_);
+        temporary_.clear();
+    }
+}
+
+} // namespace quelmaro
