@@ -48,7 +48,8 @@ public:
                 at[1] = '\n';
                 at += 2;
             }
-            std::memcpy(at, text.data(), text.size());
+            if (!text.empty()) // an empty line may have no data pointer at all
+                std::memcpy(at, text.data(), text.size());
             used_ = static_cast<std::size_t>(at - buffer_.get()) + text.size();
             return;
         }
@@ -73,7 +74,8 @@ private:
     void put(std::string_view bytes)
     {
         if (bytes.size() <= capacity_ - used_) {
-            std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+            if (!bytes.empty())
+                std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
             used_ += bytes.size();
             return;
         }
