@@ -11,21 +11,8 @@ packages=(
     desktop-file-utils appstream libxml2-utils dpkg-dev man-db groff-base bsdextrautils
 )
 
-missing=()
-for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$p")
-    fi
-done
-
-if ((${#missing[@]})); then
-    sudo=""
-    if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-    echo "Installing: ${missing[*]}"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
-
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bash "$top/scripts/install-packages.sh" "${packages[@]}"
+
 cmake -S "$top" -B "$top/build" -G Ninja -DQUELMARO_WERROR=ON >/dev/null
 cmake --build "$top/build"
