@@ -1,7 +1,12 @@
 #pragma once
-// The document's bytes and Qt's text meet here: every byte is read as Windows-1252. The five bytes
-// that Windows-1252 leaves undefined map to the control characters of the same code, so all 256
-// values go there and back unchanged.
+// The document's bytes and Qt's text meet here, through one of two character tables:
+//
+// - Windows-1252, the default: every byte as Windows-1252. The five bytes that Windows-1252 leaves
+//   undefined map to the control characters of the same code, so all 256 values go there and back
+//   unchanged.
+// - The calculator's: bytes 128 to 159 as the calculator's symbols (∠ x̄ ∇ √ ∫ Σ ▶ π ...), the others
+//   as Latin-1, which is what the calculator shows for them. For a text converted to the
+//   calculator's character set.
 
 #include <QString>
 
@@ -10,11 +15,34 @@
 
 namespace quelmaro {
 
-QString fromCp1252(std::string_view bytes);
-QChar cp1252Char(unsigned char byte);
-// The byte of one character, "?" for a character outside Windows-1252.
-char cp1252Byte(char16_t unit);
-// A character outside Windows-1252 becomes "?".
-std::string toCp1252(const QString& text);
+enum class CharacterTable { Windows1252, Calculator };
+
+QString fromBytes(std::string_view bytes, CharacterTable table);
+QChar tableChar(unsigned char byte, CharacterTable table);
+// The byte of one character, "?" for a character outside the table.
+char tableByte(char16_t unit, CharacterTable table);
+// A character outside the table becomes "?".
+std::string toBytes(const QString& text, CharacterTable table);
+
+// Any text brought to the calculator's character set as a UTF-8 file is (see Utf8Conversion.h);
+// the characters that the calculator's table shows go back to their byte.
+std::string toCalculatorBytes(const QString& text);
+
+inline QString fromCp1252(std::string_view bytes)
+{
+    return fromBytes(bytes, CharacterTable::Windows1252);
+}
+inline QChar cp1252Char(unsigned char byte)
+{
+    return tableChar(byte, CharacterTable::Windows1252);
+}
+inline char cp1252Byte(char16_t unit)
+{
+    return tableByte(unit, CharacterTable::Windows1252);
+}
+inline std::string toCp1252(const QString& text)
+{
+    return toBytes(text, CharacterTable::Windows1252);
+}
 
 } // namespace quelmaro

@@ -1,7 +1,5 @@
 #include "ui/PlainTextEditor.h"
 
-#include "ui/Cp1252.h"
-
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -16,7 +14,7 @@ PlainTextEditor::PlainTextEditor(QWidget* parent) : QPlainTextEdit(parent)
     setTabChangesFocus(true);
 }
 
-QString PlainTextEditor::toModelCharacters(const QString& text)
+QString PlainTextEditor::toModelCharacters(const QString& text) const
 {
     QString rows;
     rows.reserve(text.size());
@@ -32,8 +30,10 @@ QString PlainTextEditor::toModelCharacters(const QString& text)
             rows += c;
         }
     }
-    // Round trip through the code page: what cannot be stored shows as "?" at once.
-    return fromCp1252(toCp1252(rows));
+    // Round trip through the table: what cannot be stored shows as "?" at once.
+    if (table_ == CharacterTable::Calculator)
+        return fromBytes(toCalculatorBytes(rows), table_);
+    return fromBytes(toBytes(rows, table_), table_);
 }
 
 void PlainTextEditor::keyPressEvent(QKeyEvent* event)

@@ -2,15 +2,15 @@
 
 #include "document/Error.h"
 #include "ui/Cp1252.h"
+#include "ui/PlainTextEditor.h"
 
-#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 
 namespace quelmaro {
 
-QtEditorLines::QtEditorLines(QPlainTextEdit& editor, std::size_t maxLength)
+QtEditorLines::QtEditorLines(PlainTextEditor& editor, std::size_t maxLength)
     : editor_(editor), maxLength_(maxLength)
 {
     QObject::connect(&document(), &QTextDocument::contentsChange, &editor_,
@@ -23,6 +23,11 @@ QtEditorLines::QtEditorLines(QPlainTextEdit& editor, std::size_t maxLength)
 QTextDocument& QtEditorLines::document() const
 {
     return *editor_.document();
+}
+
+CharacterTable QtEditorLines::table() const
+{
+    return editor_.characterTable();
 }
 
 std::size_t QtEditorLines::modelLength() const
@@ -43,8 +48,8 @@ std::string QtEditorLines::line(int i) const
     if (i < 0 || i >= document().blockCount())
         return {};
     // Two units a character at most, so this is enough for kLineReadLimit characters.
-    std::string bytes =
-        toCp1252(document().findBlockByNumber(i).text().left(2 * static_cast<qsizetype>(kLineReadLimit)));
+    std::string bytes = toBytes(
+        document().findBlockByNumber(i).text().left(2 * static_cast<qsizetype>(kLineReadLimit)), table());
     if (bytes.size() > kLineReadLimit)
         bytes.resize(kLineReadLimit);
     return bytes;
@@ -80,9 +85,9 @@ void QtEditorLines::insertLine(int i, std::string_view s)
     QString chars;
     if (breakFirst) {
         if (room >= 2)
-            chars = u'\n' + fromCp1252(s.substr(0, room - 2));
+            chars = u'\n' + fromBytes(s.substr(0, room - 2), table());
     } else {
-        chars = fromCp1252(s.substr(0, room));
+        chars = fromBytes(s.substr(0, room), table());
         if (room >= wanted)
             chars += u'\n';
     }
@@ -125,6 +130,7 @@ void QtEditorLines::deleteLine(int i)
 std::string QtEditorLines::bytes() const
 {
     const QString raw = document().toRawText();
+    const CharacterTable characters = table();
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(raw.size()) + static_cast<std::size_t>(document().blockCount()));
     const QChar* in = raw.constData();
@@ -139,7 +145,7 @@ std::string QtEditorLines::bytes() const
             // A character beyond the first plane is two units and one "?".
             if (in[k].isHighSurrogate() && k + 1 < n && in[k + 1].isLowSurrogate())
                 ++k;
-            bytes.push_back(cp1252Byte(u));
+            bytes.push_back(tableByte(u, characters));
         }
     }
     return bytes;
@@ -148,7 +154,7 @@ std::string QtEditorLines::bytes() const
 namespace {
 
 // The editor's characters for bytes of the model: one character a byte, "\n" for each CR LF.
-QString editorText(const std::string& bytes)
+QString editorText(const std::string& bytes, CharacterTable table)
 {
     QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
     QChar* out = text.data();
@@ -159,7 +165,7 @@ QString editorText(const std::string& bytes)
             out[used++] = u'\n';
             ++k;
         } else {
-            out[used++] = cp1252Char(b);
+            out[used++] = tableChar(b, table);
         }
     }
     text.truncate(used);
@@ -185,7 +191,7 @@ bool holds(const QTextDocument& document, const QString& text)
 void QtEditorLines::setText(const std::string& bytes)
 {
     editor_.setTextCursor(QTextCursor(&document()));
-    const QString text = editorText(bytes);
+    const QString text = editorText(bytes, table());
     if (holds(document(), text))
         return;
     ownEdit_ = true;
@@ -201,7 +207,16 @@ void QtEditorLines::clear()
 
 void QtEditorLines::load(const std::string& path)
 {
-    setText(loadText(path, maxLength_));
+    loadBytes(readTextBytes(path, maxLength_), path, CharacterTable::Windows1252);
+}
+
+void QtEditorLines::loadBytes(std::string bytes, const std::string& name, CharacterTable characters)
+{
+    const std::string text = toModelLineBreaks(std::move(bytes));
+    if (text.size() > maxLength_)
+        checkTextLimit(TextLines::split(text), name, maxLength_); // refuses it, naming the file
+    editor_.setCharacterTable(characters);
+    setText(text);
 }
 
 void QtEditorLines::save(const std::string& path) const
@@ -213,7 +228,7 @@ int QtEditorLines::findLine(std::string_view needle, std::size_t within, int fro
 {
     // The document's own search, without taking the text out.
     const QTextDocument& doc = document();
-    const QString wanted = fromCp1252(needle);
+    const QString wanted = fromBytes(needle, table());
     if (from >= doc.blockCount())
         return -1;
     QTextCursor at(doc.findBlockByNumber(std::max(from, 0)));

@@ -131,6 +131,9 @@ private:
     void showPage(QWidget* page);
     bool ExisteSeparador() const;
     void InsereSeparador();
+    // Empties the editor and loads the file into it; a UTF-8 text is converted to the calculator's
+    // characters when the user says so. Returns how many characters became "?" on the way.
+    std::size_t CarregaTexto(const std::string& path);
     // Runs a handler: an error that reaches its end becomes the error report.
     void handle(const std::function<void()>& handler);
 

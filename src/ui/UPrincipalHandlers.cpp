@@ -5,6 +5,8 @@
 #include "analysis/TextAnalysis.h"
 #include "document/Markup.h"
 #include "document/SeparatorInsertion.h"
+#include "document/TextFile.h"
+#include "document/Utf8Conversion.h"
 #include "output/Destination.h"
 #include "output/GenerationRun.h"
 #include "ui/Cp1252.h"
@@ -22,8 +24,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStatusBar>
 
 namespace quelmaro {
 
@@ -37,6 +41,27 @@ public:
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
+
+// Whether the user wants a text that looks like UTF-8 converted to the calculator's characters.
+bool askToConvertUtf8(QWidget* parent)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Quelmaro"),
+                    QStringLiteral("O arquivo parece estar em UTF-8. Converter para os caracteres da "
+                                   "calculadora?"),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString unmappedMessage(std::size_t count)
+{
+    if (count == 1)
+        return QStringLiteral("1 caractere sem equivalente na calculadora virou \"?\"");
+    return QStringLiteral("%1 caracteres sem equivalente na calculadora viraram \"?\"").arg(count);
+}
 
 } // namespace
 
@@ -102,17 +127,44 @@ void TfrPrincipal::sbProximoClick()
             showPage(tsPasso2);
         }
     } else if (page == tsPasso2) {
-        const BusyCursor busy;
-        lines_->clear();
-        lines_->load(QFile::encodeName(flArquivos->selectedFilePath()).toStdString());
+        const std::size_t unmapped =
+            CarregaTexto(QFile::encodeName(flArquivos->selectedFilePath()).toStdString());
         sbAnterior->setEnabled(true);
         showPage(tsPasso3);
+        if (unmapped > 0) {
+            QMessageBox box(QMessageBox::Information, QStringLiteral("Quelmaro"),
+                            unmappedMessage(unmapped) + u'.', QMessageBox::Ok, this);
+            box.exec();
+        }
     } else if (page == tsPasso3) {
         FPastaPadrao = currentDefaultFolderName();
         edDirDestino->setText(QString::fromStdString(FPastaPadrao));
         showPage(tsPasso4);
         sbAnterior->setEnabled(true);
     }
+}
+
+std::size_t TfrPrincipal::CarregaTexto(const std::string& path)
+{
+    std::string bytes;
+    {
+        const BusyCursor busy;
+        sbMensagens->clearMessage();
+        lines_->clear();
+        bytes = readTextBytes(path);
+    }
+    // Plain ASCII reads the same either way, and a text that is not UTF-8 is Windows-1252.
+    if (!looksLikeUtf8(bytes) || !askToConvertUtf8(this)) {
+        const BusyCursor busy;
+        lines_->loadBytes(std::move(bytes), path, CharacterTable::Windows1252);
+        return 0;
+    }
+    const BusyCursor busy;
+    CalculatorText text = utf8ToCalculator(bytes);
+    lines_->loadBytes(std::move(text.bytes), path, CharacterTable::Calculator);
+    if (text.unmapped > 0)
+        sbMensagens->showMessage(unmappedMessage(text.unmapped));
+    return text.unmapped;
 }
 
 void TfrPrincipal::sbAnteriorClick()

@@ -1,5 +1,7 @@
 // What the window's editor adds to the editor lines: typing, pasting, undo and word wrap.
 
+#include "document/Error.h"
+#include "support/TempDir.h"
 #include "ui/PlainTextEditor.h"
 #include "ui/QtEditorLines.h"
 
@@ -121,6 +123,65 @@ TEST_F(EditorAdapter, EveryByteShowsAndComesBack)
     lines.replaceAll(all + "\r\n" + all);
     EXPECT_EQ(bytes(), all + "\r\n" + all);
     EXPECT_EQ(lines.line(1), all);
+}
+
+TEST_F(EditorAdapter, BytesLoadedForTheCalculatorShowItsSymbols)
+{
+    lines.loadBytes("\x87r\xB2 \x89 1\n\x81\r", "notas.txt", CharacterTable::Calculator);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(editor.characterTable(), CharacterTable::Calculator);
+    EXPECT_EQ(bytes(), "\x87r\xB2 \x89 1\r\n\x81\r\n");
+    EXPECT_EQ(editor.toPlainText(), QString::fromUtf8("πr² ≤ 1\n\u1E8B\n"));
+    EXPECT_EQ(lines.line(0), "\x87r\xB2 \x89 1");
+    EXPECT_EQ(lines.findLine("\x81", kLineReadLimit), 1);
+    lines.insertLine(1, "\x9F\x8D");
+    EXPECT_EQ(editor.document()->findBlockByNumber(1).text(), QString::fromUtf8("∞→"));
+    EXPECT_EQ(lines.line(1), "\x9F\x8D");
+}
+
+TEST_F(EditorAdapter, TypingAndPastingForTheCalculatorGiveItsCodes)
+{
+    lines.loadBytes("", "vazio.txt", CharacterTable::Calculator);
+    typeText(&editor, QString::fromUtf8("π≥€"));
+    EXPECT_EQ(bytes(), "\x87\x8A" "EUR");
+    QApplication::clipboard()->setText(QString::fromUtf8("\r\n“x\u0304”…\U0001F600"));
+    editor.paste();
+    EXPECT_EQ(bytes(), "\x87\x8A" "EUR\r\n\"\x81\"...?");
+    // What the editor shows comes back unchanged through the clipboard.
+    editor.selectAll();
+    editor.copy();
+    editor.paste();
+    EXPECT_EQ(bytes(), "\x87\x8A" "EUR\r\n\"\x81\"...?");
+}
+
+TEST_F(EditorAdapter, LoadingAFileShowsWindows1252Again)
+{
+    const test::TempDir dir;
+    lines.loadBytes("\x87", "calc.txt", CharacterTable::Calculator);
+    lines.load(dir.write("texto.txt", "\x87\n").string());
+    EXPECT_EQ(editor.characterTable(), CharacterTable::Windows1252);
+    EXPECT_EQ(bytes(), "\x87\r\n");
+    EXPECT_EQ(editor.toPlainText(), QString::fromUtf8("‡\n"));
+    typeText(&editor, QString::fromUtf8("π"));
+    EXPECT_EQ(bytes(), "?\x87\r\n");
+}
+
+TEST(EditorAdapterLimit, LoadedBytesPastTheLimitAreRefusedNamingTheFile)
+{
+    PlainTextEditor editor(nullptr);
+    QtEditorLines lines(editor, 8);
+    lines.replaceAll("abc");
+    // Four bytes, nine once their line breaks are CR LF.
+    try {
+        lines.loadBytes("\n\n\n\nx", "grande.txt", CharacterTable::Calculator);
+        FAIL() << "the text passes the limit";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find("grande.txt"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(lines.bytes(), "abc");
+    EXPECT_EQ(editor.characterTable(), CharacterTable::Windows1252);
+    lines.loadBytes("\n\n\nx", "cabe.txt", CharacterTable::Calculator);
+    EXPECT_EQ(lines.bytes(), "\r\n\r\n\r\nx");
 }
 
 } // namespace
