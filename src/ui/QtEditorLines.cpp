@@ -3,6 +3,7 @@
 #include "document/Error.h"
 #include "ui/Cp1252.h"
 #include "ui/PlainTextEditor.h"
+#include "ui/RowEdits.h"
 
 #include <QScrollBar>
 #include <QTextBlock>
@@ -188,21 +189,24 @@ bool holds(const QTextDocument& document, const QString& text)
 
 } // namespace
 
-void QtEditorLines::setText(const std::string& bytes)
+void QtEditorLines::setText(const std::string& bytes, bool editRows)
 {
     editor_.setTextCursor(QTextCursor(&document()));
     const QString text = editorText(bytes, table());
     if (holds(document(), text))
         return;
     ownEdit_ = true;
-    editor_.setPlainText(text);
+    // A new version of the same text changes only some rows: editing just those is fast.
+    if (!editRows || !editRowsInto(document(), text) || !holds(document(), text))
+        editor_.setPlainText(text);
     finishOwnEdit();
+    editor_.setTextCursor(QTextCursor(&document()));
     notifyChanged();
 }
 
 void QtEditorLines::clear()
 {
-    setText({});
+    setText({}, false);
 }
 
 void QtEditorLines::load(const std::string& path)
@@ -216,7 +220,7 @@ void QtEditorLines::loadBytes(std::string bytes, const std::string& name, Charac
     if (text.size() > maxLength_)
         checkTextLimit(TextLines::split(text), name, maxLength_); // refuses it, naming the file
     editor_.setCharacterTable(characters);
-    setText(text);
+    setText(text, false);
 }
 
 void QtEditorLines::save(const std::string& path) const
@@ -259,7 +263,7 @@ void QtEditorLines::replaceAll(std::string text)
 {
     if (text.size() > maxLength_)
         throw Error("RichEdit line insertion error");
-    setText(text);
+    setText(text, true);
 }
 
 std::size_t QtEditorLines::caretPosition() const

@@ -45,7 +45,8 @@ public:
 private:
     QTextDocument& document() const;
     std::size_t modelLength() const;
-    void setText(const std::string& bytes);
+    // `editRows`: the new text is likely a new version of the one shown (after the analysis).
+    void setText(const std::string& bytes, bool editRows);
     void finishOwnEdit();
 
     CharacterTable table() const;

@@ -84,6 +84,9 @@ bool editRowsInto(QTextDocument& document, const QString& text)
     // Rows added at the very end go first; then the edits from the bottom up, so that every row
     // number still names the row it was taken from.
     QTextCursor cursor(&document);
+    // A document keeps at least one row: when every old row has gone, the row left behind is
+    // emptied and takes the next row inserted in front of it.
+    bool rowLeftBehind = false;
     cursor.beginEditBlock();
     for (QStringView row : appended) {
         cursor.movePosition(QTextCursor::End);
@@ -98,7 +101,11 @@ bool editRowsInto(QTextDocument& document, const QString& text)
             cursor.insertText(edit->text.toString());
             break;
         case Edit::Insert:
-            if (at.isValid()) {
+            if (rowLeftBehind) {
+                cursor.setPosition(0);
+                cursor.insertText(edit->text.toString());
+                rowLeftBehind = false;
+            } else if (at.isValid()) {
                 cursor.setPosition(at.position());
                 cursor.insertText(edit->text.toString() + u'\n');
             } else {
@@ -111,9 +118,9 @@ bool editRowsInto(QTextDocument& document, const QString& text)
                 cursor.setPosition(at.position());
                 cursor.setPosition(at.next().position(), QTextCursor::KeepAnchor);
             } else if (at.position() == 0) {
-                // The only row left: its text goes, the row stays.
                 cursor.setPosition(0);
                 cursor.setPosition(at.length() - 1, QTextCursor::KeepAnchor);
+                rowLeftBehind = true;
             } else {
                 // The last row goes with the row break in front of it.
                 cursor.setPosition(at.position() - 1);
