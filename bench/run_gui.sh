@@ -28,19 +28,7 @@ starts="${STARTS:-20}"
 
 # --- Packages -----------------------------------------------------------------------------------
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libbenchmark-dev coreutils mawk)
-missing=()
-for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$p")
-    fi
-done
-if ((${#missing[@]})); then
-    sudo=""
-    if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-    echo "Installing: ${missing[*]}"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash "$top/scripts/install-packages.sh" "${packages[@]}"
 
 # --- Build --------------------------------------------------------------------------------------
 echo "== Building (Release) into build-bench/: bench_gui, start_window, minimal_window"
