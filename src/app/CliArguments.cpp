@@ -8,17 +8,19 @@ namespace quelmaro {
 const char* const kVersionText = "quelmaro-cli 1.6b\n";
 
 const char* const kUsageText =
-    "uso: quelmaro-cli analisar ENTRADA [-o SAIDA]\n"
+    "uso: quelmaro-cli analisar ENTRADA [-o SAIDA] [--codificacao cp1252|utf8|auto]\n"
     "     quelmaro-cli gerar ENTRADA [--raiz DIR] [--destino NOME] [--analisar]\n"
     "                  [--esquema 0|1|2|3] [--angulo D|R|G] [--fracao .|,] [--indexar] [--sem-ordenar]\n"
+    "                  [--codificacao cp1252|utf8|auto]\n"
     "     quelmaro-cli --help | --version\n";
 
 const char* const kHelpText =
     "quelmaro-cli: prepara textos para a calculadora HP 48.\n"
     "\n"
-    "uso: quelmaro-cli analisar ENTRADA [-o SAIDA]\n"
+    "uso: quelmaro-cli analisar ENTRADA [-o SAIDA] [--codificacao cp1252|utf8|auto]\n"
     "     quelmaro-cli gerar ENTRADA [--raiz DIR] [--destino NOME] [--analisar]\n"
     "                  [--esquema 0|1|2|3] [--angulo D|R|G] [--fracao .|,] [--indexar] [--sem-ordenar]\n"
+    "                  [--codificacao cp1252|utf8|auto]\n"
     "     quelmaro-cli --help | --version\n"
     "\n"
     "Comandos:\n"
@@ -40,12 +42,29 @@ const char* const kHelpText =
     "  --fracao C        marca de fração: . ponto ou , vírgula (padrão: .)\n"
     "  --indexar         acrescenta ~0000, ~0001, ... aos rótulos (padrão: não)\n"
     "  --sem-ordenar     não ordena os rótulos no menu da calculadora (padrão: ordena)\n"
+    "  --codificacao C   como ler a ENTRADA, em analisar e gerar (padrão: cp1252)\n"
+    "                    cp1252: cada byte como está, um caractere Windows-1252;\n"
+    "                    utf8: converte do UTF-8 para os caracteres da calculadora (símbolos como\n"
+    "                    π e ≤ ganham os seus códigos; o que não tem equivalente vira \"?\", com um\n"
+    "                    aviso); um texto que não está em UTF-8 é recusado;\n"
+    "                    auto: converte quando o texto é UTF-8 com caracteres fora do ASCII\n"
     "  --help            mostra esta ajuda\n"
     "  --version         mostra a versão\n"
     "\n"
     "Saída: 0 sucesso; 1 o texto não tem separador; 2 uso incorreto; 3 outro erro.\n";
 
 namespace {
+
+InputEncoding encodingNamed(const std::string& value)
+{
+    if (value == "cp1252")
+        return InputEncoding::Cp1252;
+    if (value == "utf8")
+        return InputEncoding::Utf8;
+    if (value == "auto")
+        return InputEncoding::Auto;
+    throw UsageError("valor inválido para --codificacao: \"" + value + "\"");
+}
 
 char oneOf(const std::string& option, const std::string& value, const std::string& allowed)
 {
@@ -88,6 +107,7 @@ CliCommand parseArguments(const std::vector<std::string>& args)
     using Setter = std::function<void(const std::string&)>;
     std::map<std::string, Setter> valued;
     std::map<std::string, std::function<void()>> flags;
+    valued["--codificacao"] = [&](const std::string& v) { command.encoding = encodingNamed(v); };
     if (gerar) {
         valued["--raiz"] = [&](const std::string& v) { command.root = v; };
         valued["--destino"] = [&](const std::string& v) { command.folderName = v; };

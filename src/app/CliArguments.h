@@ -10,6 +10,13 @@
 
 namespace quelmaro {
 
+// How the input's bytes are read (--codificacao).
+enum class InputEncoding {
+    Cp1252, // as they are: each byte a Windows-1252 character, which the calculator gets unchanged
+    Utf8,   // UTF-8, converted to the calculator's characters; any other text is refused
+    Auto,   // converted when the text looks like UTF-8, else as they are
+};
+
 struct CliCommand {
     enum class Kind { Help, Version, Analisar, Gerar };
     Kind kind = Kind::Help;
@@ -21,6 +28,7 @@ struct CliCommand {
     TransferOptions options;
     bool indexing = false;
     bool sorting = true;
+    InputEncoding encoding = InputEncoding::Cp1252;
 };
 
 // A command line that is not one of the forms of the usage text.

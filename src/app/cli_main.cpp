@@ -9,6 +9,7 @@
 #include "document/Markup.h"
 #include "document/TextFile.h"
 #include "document/TextLines.h"
+#include "document/Utf8Conversion.h"
 #include "output/Destination.h"
 #include "output/GenerationRun.h"
 #include "ui/LocaleServices.h"
@@ -37,11 +38,30 @@ std::string readInput(const std::string& input)
     return readTextBytes(input);
 }
 
+std::string nameOf(const std::string& input)
+{
+    return input == "-" ? std::string(kStandardInput) : input;
+}
+
 TextLines linesOf(const std::string& bytes, const std::string& input)
 {
     TextLines text = TextLines::split(bytes);
-    checkTextLimit(text, input == "-" ? std::string(kStandardInput) : input);
+    checkTextLimit(text, nameOf(input));
     return text;
+}
+
+// The input's bytes in the character set the calculator gets, by --codificacao: as they are, or
+// converted from UTF-8. The count of characters that became "?" goes to standard error.
+std::string calculatorBytes(std::string bytes, InputEncoding encoding, const std::string& input)
+{
+    if (encoding == InputEncoding::Cp1252 || (encoding == InputEncoding::Auto && !looksLikeUtf8(bytes)))
+        return bytes;
+    if (encoding == InputEncoding::Utf8 && !isValidUtf8(bytes))
+        throw Error("O arquivo " + nameOf(input) + " não está em UTF-8");
+    CalculatorText text = utf8ToCalculator(bytes);
+    if (text.unmapped > 0)
+        std::fprintf(stderr, "quelmaro-cli: aviso: %s\n", unmappedMessage(text.unmapped).c_str());
+    return std::move(text.bytes);
 }
 
 struct FileCloser {
@@ -87,6 +107,27 @@ AnalysisWriter::Mode outputMode(const CliCommand& command)
     return AnalysisWriter::Mode::FileViaTemporary;
 }
 
+// The analysis of a text that may need converting: whether it does depends on the whole text, so it
+// is read whole first, converted, and then goes through the pipeline as the streamed text does.
+int analisarConverted(const CliCommand& command)
+{
+    const std::string bytes = calculatorBytes(readInput(command.input), command.encoding, command.input);
+    const TextLines text = linesOf(bytes, command.input);
+    if (!ExisteSeparador(text)) {
+        printNoSeparatorWarning();
+        return kNoSeparator;
+    }
+    AnalysisWriter out(outputMode(command), command.output.value_or(std::string()));
+    out.commit();
+    AnalysisPipeline<AnalysisWriter> pipeline(out);
+    const std::vector<char> separators = separatorFlags(text);
+    for (int i = 0; i < text.count(); ++i)
+        pipeline.push({text.fullLine(i), separators[static_cast<std::size_t>(i)] != 0});
+    pipeline.finish(text.endsWithLineBreak());
+    out.close();
+    return kOk;
+}
+
 // The analysis streams: the input is read in pieces, each line goes through the pipeline as soon as
 // it is read, and the result goes out through a buffer; memory stays the same whatever the length.
 // The result is held until the first separator line has come, so that a text without one writes
@@ -96,6 +137,8 @@ AnalysisWriter::Mode outputMode(const CliCommand& command)
 // the first separator line).
 int analisar(const CliCommand& command)
 {
+    if (command.encoding != InputEncoding::Cp1252)
+        return analisarConverted(command);
     const Input input = openInput(command.input);
     const AnalysisWriter::Mode mode = outputMode(command);
     if (mode != AnalysisWriter::Mode::FileViaTemporary) {
@@ -134,7 +177,7 @@ int analisar(const CliCommand& command)
 
 int gerar(const CliCommand& command)
 {
-    const std::string bytes = readInput(command.input);
+    const std::string bytes = calculatorBytes(readInput(command.input), command.encoding, command.input);
     TextLines text = linesOf(bytes, command.input);
     if (command.analyse) {
         if (!ExisteSeparador(text)) {

@@ -183,4 +183,11 @@ CalculatorText utf8ToCalculator(std::string_view utf8)
     return result;
 }
 
+std::string unmappedMessage(std::size_t count)
+{
+    if (count == 1)
+        return "1 caractere sem equivalente na calculadora virou \"?\"";
+    return std::to_string(count) + " caracteres sem equivalente na calculadora viraram \"?\"";
+}
+
 } // namespace quelmaro

@@ -123,4 +123,8 @@ struct CalculatorText {
 // The calculator's bytes for a UTF-8 text. Line breaks and every other ASCII byte stay as they are.
 CalculatorText utf8ToCalculator(std::string_view utf8);
 
+// What the user is told when `count` characters (1 or more) became "?", without a final stop:
+// "3 caracteres sem equivalente na calculadora viraram \"?\"".
+std::string unmappedMessage(std::size_t count);
+
 } // namespace quelmaro

@@ -56,13 +56,6 @@ bool askToConvertUtf8(QWidget* parent)
     return box.exec() == QMessageBox::Yes;
 }
 
-QString unmappedMessage(std::size_t count)
-{
-    if (count == 1)
-        return QStringLiteral("1 caractere sem equivalente na calculadora virou \"?\"");
-    return QStringLiteral("%1 caracteres sem equivalente na calculadora viraram \"?\"").arg(count);
-}
-
 } // namespace
 
 void showNoSeparatorWarning(QWidget* parent)
@@ -133,7 +126,8 @@ void TfrPrincipal::sbProximoClick()
         showPage(tsPasso3);
         if (unmapped > 0) {
             QMessageBox box(QMessageBox::Information, QStringLiteral("Quelmaro"),
-                            unmappedMessage(unmapped) + u'.', QMessageBox::Ok, this);
+                            QString::fromStdString(unmappedMessage(unmapped)) + u'.', QMessageBox::Ok,
+                            this);
             box.exec();
         }
     } else if (page == tsPasso3) {
@@ -163,7 +157,7 @@ std::size_t TfrPrincipal::CarregaTexto(const std::string& path)
     CalculatorText text = utf8ToCalculator(bytes);
     lines_->loadBytes(std::move(text.bytes), path, CharacterTable::Calculator);
     if (text.unmapped > 0)
-        sbMensagens->showMessage(unmappedMessage(text.unmapped));
+        sbMensagens->showMessage(QString::fromStdString(unmappedMessage(text.unmapped)));
     return text.unmapped;
 }
 

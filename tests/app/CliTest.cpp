@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <regex>
 
 #include <sys/wait.h>
@@ -71,7 +72,8 @@ TEST_F(Cli, VersionAndHelp)
     const Result help = run({"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char* option : {"analisar", "gerar", "-o", "--raiz", "--destino", "--analisar",
-                               "--esquema", "--angulo", "--fracao", "--indexar", "--sem-ordenar"})
+                               "--esquema", "--angulo", "--fracao", "--indexar", "--sem-ordenar",
+                               "--codificacao C   como ler a ENTRADA, em analisar e gerar (padrão: cp1252)"})
         EXPECT_THAT(help.out, HasSubstr(option));
 }
 
@@ -95,6 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"gerar", "a", "--raiz"},
                       std::vector<std::string>{"gerar", "a", "-o", "b"},
                       std::vector<std::string>{"analisar", "a", "--indexar"},
+                      std::vector<std::string>{"gerar", "a", "--codificacao", "latin1"},
+                      std::vector<std::string>{"analisar", "a", "--codificacao=UTF8"},
+                      std::vector<std::string>{"analisar", "a", "--codificacao"},
                       std::vector<std::string>{"--version", "x"}));
 
 TEST_F(Cli, AnalysisGoesToStandardOutputOrToAFile)
@@ -201,6 +206,114 @@ TEST_F(Cli, FailuresNameTheFileAndGiveStatus3)
     EXPECT_THAT(leaving.err, HasSubstr("../fora"));
     EXPECT_FALSE(fs::exists(root()));
     EXPECT_FALSE(fs::exists(dir.path() / "fora"));
+}
+
+// A UTF-8 text: "ação: θ = 90° — π/2" and a smiling face.
+const std::string kUtf8Text = "Notas\n" + SEP + "\nGeometria:\na\xC3\xA7\xC3\xA3o: \xCE\xB8 = 90\xC2\xB0 \xE2\x80\x94 "
+                              "\xCF\x80/2 \xF0\x9F\x98\x80\n";
+const std::string kUtf8AsItIs = "Notas\r\n" + SEP + "\r\nGeometria:\r\na\xC3\xA7\xC3\xA3o: \xCE\xB8 = 90\xC2\xB0 "
+                                "\xE2\x80\x94 \xCF\x80/2 \xF0\x9F\x98\x80\r\n";
+const std::string kUtf8Converted =
+    "Notas\r\n" + SEP + "\r\nGeometria:\r\na\xE7\xE3o: \x95 = 90\xB0 - \x87/2 ?\r\n";
+const std::string kOneUnmapped =
+    "quelmaro-cli: aviso: 1 caractere sem equivalente na calculadora virou \"?\"\n";
+const std::string kWindows1252Text = "Notas\r\n" + SEP + "\r\nGeometria:\r\na\xE7\xE3o \x93" "dito\x94\r\n";
+
+struct EncodingCase {
+    const char* name;
+    std::vector<std::string> options;
+    std::string file;
+    int status;
+    std::string original; // Original.txt, when the status is 0
+    std::string err;      // standard error; "{input}" stands for the input's path
+};
+
+std::ostream& operator<<(std::ostream& os, const EncodingCase& c)
+{
+    return os << c.name;
+}
+
+std::string withInput(std::string text, const std::string& input)
+{
+    const std::size_t at = text.find("{input}");
+    if (at != std::string::npos)
+        text.replace(at, 7, input);
+    return text;
+}
+
+class CliEncoding : public Cli, public ::testing::WithParamInterface<EncodingCase> {};
+
+TEST_P(CliEncoding, GenerationReadsTheTextAsTold)
+{
+    const EncodingCase& c = GetParam();
+    const std::string in = input(c.file);
+    std::vector<std::string> args = {"gerar", in, "--raiz", root().string(), "--destino", "d"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const Result r = run(args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.err, withInput(c.err, in));
+    if (c.status == 0)
+        EXPECT_EQ(readFile(root() / "d" / "Original.txt"), c.original);
+    else
+        EXPECT_FALSE(fs::exists(root()));
+}
+
+TEST_P(CliEncoding, TheAnalysisReadsTheTextAsTold)
+{
+    const EncodingCase& c = GetParam();
+    const std::string in = input(c.file);
+    std::vector<std::string> args = {"analisar", in};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const Result r = run(args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.err, withInput(c.err, in));
+    // These texts are already tidy: the analysis gives them back with CR LF line breaks.
+    EXPECT_EQ(r.out, c.status == 0 ? c.original : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliEncoding,
+    ::testing::Values(
+        EncodingCase{"UTF-8 by default", {}, kUtf8Text, 0, kUtf8AsItIs, ""},
+        EncodingCase{"UTF-8 as cp1252", {"--codificacao", "cp1252"}, kUtf8Text, 0, kUtf8AsItIs, ""},
+        EncodingCase{"UTF-8 as utf8", {"--codificacao", "utf8"}, kUtf8Text, 0, kUtf8Converted, kOneUnmapped},
+        EncodingCase{"UTF-8 as auto", {"--codificacao=auto"}, kUtf8Text, 0, kUtf8Converted, kOneUnmapped},
+        EncodingCase{"Windows-1252 by default", {}, kWindows1252Text, 0, kWindows1252Text, ""},
+        EncodingCase{"Windows-1252 as auto", {"--codificacao", "auto"}, kWindows1252Text, 0,
+                     kWindows1252Text, ""},
+        EncodingCase{"Windows-1252 as utf8", {"--codificacao", "utf8"}, kWindows1252Text, 3, "",
+                     "quelmaro-cli: O arquivo {input} não está em UTF-8.\n"},
+        EncodingCase{"byte-order mark as auto", {"--codificacao", "auto"}, "\xEF\xBB\xBF" + SEP + "\nL:\n", 0,
+                     SEP + "\r\nL:\r\n", ""},
+        EncodingCase{"ASCII as utf8", {"--codificacao", "utf8"}, SEP + "\r\nL:\r\nx", 0, SEP + "\r\nL:\r\nx", ""},
+        EncodingCase{"symbols without a warning", {"--codificacao", "utf8"},
+                     SEP + "\r\nL:\r\n\xE2\x88\x9A\xE2\x88\x9E \xE2\x80\x9Cx\xCC\x84\xE2\x80\x9D", 0,
+                     SEP + "\r\nL:\r\n\x83\x9F \"\x81\"", ""}));
+
+TEST_F(Cli, StandardInputIsConvertedToo)
+{
+    const Result r = run({"analisar", "-", "--codificacao", "utf8"}, input(kUtf8Text));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, kUtf8Converted);
+    EXPECT_EQ(r.err, kOneUnmapped);
+
+    const Result refused = run({"gerar", "-", "--codificacao", "utf8"}, input("a\xE7\xE3o"));
+    EXPECT_EQ(refused.status, 3);
+    EXPECT_EQ(refused.err, "quelmaro-cli: O arquivo (entrada padrão) não está em UTF-8.\n");
+}
+
+TEST_F(Cli, AConvertedAnalysisWritesItsFileAndAConvertedTextWithoutSeparatorNothing)
+{
+    const fs::path out = dir.path() / "saida.txt";
+    const Result r = run({"analisar", input(kUtf8Text), "-o", out.string(), "--codificacao", "auto"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readFile(out), kUtf8Converted);
+
+    const fs::path none = dir.path() / "nada.txt";
+    const Result refused = run({"analisar", input("\xCF\x80\n"), "-o", none.string(), "--codificacao", "utf8"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, kWarning);
+    EXPECT_FALSE(fs::exists(none));
 }
 
 } // namespace

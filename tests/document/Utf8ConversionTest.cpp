@@ -158,5 +158,23 @@ INSTANTIATE_TEST_SUITE_P(
                       DetectionCase{"byte FF", "\xFF", false, false},
                       DetectionCase{"valid then invalid", "\xC3\xA7 e \xE7", false, false}));
 
+struct MessageCase {
+    std::size_t count;
+    const char* message;
+};
+
+class UnmappedMessage : public ::testing::TestWithParam<MessageCase> {};
+
+TEST_P(UnmappedMessage, CountsInSingularOrPlural)
+{
+    EXPECT_EQ(unmappedMessage(GetParam().count), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, UnmappedMessage,
+    ::testing::Values(MessageCase{1, "1 caractere sem equivalente na calculadora virou \"?\""},
+                      MessageCase{2, "2 caracteres sem equivalente na calculadora viraram \"?\""},
+                      MessageCase{1234, "1234 caracteres sem equivalente na calculadora viraram \"?\""}));
+
 } // namespace
 } // namespace quelmaro
