@@ -144,17 +144,19 @@ std::size_t TfrPrincipal::CarregaTexto(const std::string& path)
     {
         const BusyCursor busy;
         sbMensagens->clearMessage();
-        lines_->clear();
+        // Read first: a file that cannot be read leaves the text in the editor as it was.
         bytes = readTextBytes(path);
     }
     // Plain ASCII reads the same either way, and a text that is not UTF-8 is Windows-1252.
     if (!looksLikeUtf8(bytes) || !askToConvertUtf8(this)) {
         const BusyCursor busy;
+        lines_->clear();
         lines_->loadBytes(std::move(bytes), path, CharacterTable::Windows1252);
         return 0;
     }
     const BusyCursor busy;
     CalculatorText text = utf8ToCalculator(bytes);
+    lines_->clear();
     lines_->loadBytes(std::move(text.bytes), path, CharacterTable::Calculator);
     if (text.unmapped > 0)
         sbMensagens->showMessage(QString::fromStdString(unmappedMessage(text.unmapped)));
@@ -288,7 +290,16 @@ void TfrPrincipal::sbAnalisaTextoClick()
 void TfrPrincipal::sbGerarArquivosClick()
 {
     WindowGenerationHost host(*this, FPastaPadrao);
-    GerarArquivos(*lines_, outputRoot_, host);
+    try {
+        GerarArquivos(*lines_, outputRoot_, host);
+    } catch (...) {
+        // A run that failed leaves no complete set of files: the window is given back, so that
+        // the user can mend the cause and generate again, or leave, after reading the report.
+        pnGeraArq->hide();
+        for (SpeedButton* button : {sbGerarArquivos, sbSair, sbAutor, sbAnterior})
+            button->setEnabled(true);
+        throw;
+    }
 }
 
 } // namespace quelmaro

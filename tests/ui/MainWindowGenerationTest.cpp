@@ -119,7 +119,7 @@ TEST_F(Generation, FolderNameLeavingTheRootIsRefusedWithTheWindowStillUsable)
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "fora"));
 }
 
-TEST_F(Generation, FailingOutputIsReportedAndTheRunStopsWhereItWas)
+TEST_F(Generation, FailingOutputIsReportedAndTheWindowIsGivenBack)
 {
     w().edDirDestino->setText("falha");
     std::filesystem::create_directories(root() / "falha" / "HP0001");
@@ -131,12 +131,17 @@ TEST_F(Generation, FailingOutputIsReportedAndTheRunStopsWhereItWas)
     EXPECT_EQ(dialogs.seen()[0].text.toStdString(),
               (root() / "falha" / "HP0001").string() + ": Invalid filename.");
     EXPECT_EQ(output("HP0000").size(), 72u);
-    EXPECT_TRUE(w().pnGeraArq->isVisible());
-    EXPECT_EQ(w().lbAguarde->text(), "Aguarde...   Gerando arquivos...");
-    EXPECT_EQ(w().lbNomeArquivo->text(), "HP0001");
+    EXPECT_FALSE(w().pnGeraArq->isVisible());
     EXPECT_FALSE(w().sbSucesso->isVisible());
-    EXPECT_FALSE(w().sbSair->isEnabled());
+    for (QAbstractButton* b : {w().sbGerarArquivos, w().sbSair, w().sbAutor, w().sbAnterior})
+        EXPECT_TRUE(b->isEnabled());
     EXPECT_EQ(text(), kExample);
+
+    // Once the cause is mended, the same text generates.
+    std::filesystem::remove(root() / "falha" / "HP0001");
+    click(w().sbGerarArquivos);
+    EXPECT_EQ(output("HP0001"), H + "\"Matrizes:\r\nDeterminante 2x2\"");
+    EXPECT_EQ(w().lbAguarde->text(), "Arquivos gerados com sucesso!");
 }
 
 } // namespace

@@ -114,9 +114,13 @@ TEST_F(Navigation, BackToStep2KeepsTheSelectionAndNextReloadsTheFile)
     EXPECT_EQ(text(), "a\r\n" + SEP + "\r\nL:\r\nc\r\n");
 }
 
-TEST_F(Navigation, AFileGoneBeforeNextIsReportedAndStep2Stays)
+TEST_F(Navigation, AFileGoneBeforeNextIsReportedAndTheTextStays)
 {
     toStep2();
+    selectFile("vazio.txt");
+    click(w().sbProximo);
+    typeText("o que o usuario digitou");
+    click(w().sbAnterior);
     selectFile("resumo.txt");
     std::filesystem::remove(texts / "resumo.txt");
     ModalDialogs dialogs;
@@ -125,7 +129,7 @@ TEST_F(Navigation, AFileGoneBeforeNextIsReportedAndStep2Stays)
     EXPECT_EQ(dialogs.seen()[0].text.toStdString(), "Cannot open file " + (texts / "resumo.txt").string() + ".");
     EXPECT_EQ(page(), w().tsPasso2);
     EXPECT_FALSE(w().sbProximo->isEnabled());
-    EXPECT_EQ(w().lines().count(), 0);
+    EXPECT_EQ(text(), "o que o usuario digitou");
     selectFile("vazio.txt");
     EXPECT_TRUE(w().sbProximo->isEnabled());
 }
