@@ -1,0 +1,115 @@
+// Bad inputs through the window: each gives the error report, the window stays usable and the
+// user's text stays as it was.
+
+#include "ui/support/MainWindowFixture.h"
+
+#include <QDir>
+#include <QListWidget>
+
+#include <fstream>
+
+namespace quelmaro::test {
+namespace {
+
+const std::string kText = "meu texto\r\n" + SEP + "\r\nL:\r\nconteudo";
+
+class BadFiles : public MainWindow, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BadFiles, OnStep2AreReportedAndTheTextStays)
+{
+    const std::filesystem::path folder = dir.path() / "ruins";
+    std::filesystem::create_directories(folder);
+    const std::string kind = GetParam();
+    const std::filesystem::path bad = folder / "ruim.txt";
+    if (kind == "nul") {
+        std::ofstream(bad, std::ios::binary) << std::string("abc\0def", 7);
+    } else {
+        std::ofstream(bad, std::ios::binary) << kText;
+        std::filesystem::resize_file(bad, std::uintmax_t{300} << 20); // sparse
+    }
+    dir.write("ruins/bom.txt", kText);
+
+    w().rgSelecao->item(1)->click();
+    click(w().sbProximo);
+    w().dlDiretorios->setFolder(QString::fromStdString(folder.string()));
+    auto pick = [&](const QString& name) {
+        const auto found = w().flArquivos->findItems(name, Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty());
+        QTest::mouseClick(w().flArquivos->viewport(), Qt::LeftButton, {},
+                          w().flArquivos->visualItemRect(found.front()).center());
+    };
+    pick("bom.txt");
+    click(w().sbProximo);
+    ASSERT_EQ(text(), kText);
+    click(w().sbAnterior);
+
+    pick("ruim.txt");
+    ModalDialogs dialogs;
+    click(w().sbProximo);
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(dialogs.seen()[0].title, "Quelmaro");
+    EXPECT_TRUE(dialogs.seen()[0].text.contains(QString::fromStdString(bad.string())));
+    EXPECT_EQ(page(), w().tsPasso2);
+    EXPECT_EQ(text(), kText);
+    pick("bom.txt");
+    EXPECT_TRUE(w().sbProximo->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BadFiles, ::testing::Values("nul", "huge"));
+
+struct BadFolder {
+    const char* name;
+    std::string folder;
+    std::string message;
+};
+
+class BadFolders : public MainWindow, public ::testing::WithParamInterface<BadFolder> {};
+
+TEST_P(BadFolders, AreReportedAndLeaveTheWindowUsable)
+{
+    toStep3();
+    typeText(kText);
+    click(w().sbProximo);
+    dir.write("SaidaHP/arquivo", "x");
+    w().edDirDestino->setText(QString::fromStdString(GetParam().folder));
+    ModalDialogs dialogs;
+    click(w().sbGerarArquivos);
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_TRUE(dialogs.seen()[0].text.contains(QString::fromStdString(GetParam().message)))
+        << dialogs.seen()[0].text.toStdString();
+    EXPECT_EQ(text(), kText);
+    for (QAbstractButton* b : {w().sbGerarArquivos, w().sbSair, w().sbAutor, w().sbAnterior})
+        EXPECT_TRUE(b->isEnabled());
+    EXPECT_FALSE(std::filesystem::exists(root() / "Original.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadFolders,
+    ::testing::Values(BadFolder{"DotDot", "..\\fora", "..\\fora"},
+                      BadFolder{"Absolute", "/tmp/quelmaro-fora", "/tmp/quelmaro-fora"},
+                      BadFolder{"TooLong", std::string(300, 'n'), "Invalid filename"},
+                      BadFolder{"BelowAFile", "arquivo\\sub", "arquivo/sub"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindow, FullDiskNamesTheIncompleteFileAndTheTextStays)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    toStep3();
+    typeText(kText);
+    click(w().sbProximo);
+    w().edDirDestino->setText("cheio");
+    std::filesystem::create_directories(root() / "cheio");
+    std::filesystem::create_symlink("/dev/full", root() / "cheio" / "HP0000");
+    ModalDialogs dialogs;
+    click(w().sbGerarArquivos);
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(dialogs.seen()[0].text.toStdString(),
+              (root() / "cheio" / "HP0000").string() + ": Disk full (arquivo incompleto)");
+    EXPECT_EQ(readFile(root() / "cheio" / "Original.txt"), kText);
+    EXPECT_EQ(text(), kText);
+    EXPECT_TRUE(w().sbSair->isEnabled());
+}
+
+} // namespace
+} // namespace quelmaro::test
