@@ -7,6 +7,7 @@
 #include "app/CliHost.h"
 #include "document/Error.h"
 #include "document/Markup.h"
+#include "document/ChunkedLineReader.h"
 #include "document/TextFile.h"
 #include "document/TextLines.h"
 #include "document/Utf8Conversion.h"

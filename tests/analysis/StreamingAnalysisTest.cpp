@@ -7,6 +7,7 @@
 #include "analysis/ReferenceAnalysis.h"
 #include "document/LineBuffer.h"
 #include "document/Markup.h"
+#include "document/ChunkedLineReader.h"
 #include "document/TextFile.h"
 
 #include <gtest/gtest.h>

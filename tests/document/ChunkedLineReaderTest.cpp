@@ -1,3 +1,4 @@
+#include "document/ChunkedLineReader.h"
 #include "document/TextFile.h"
 
 #include "analysis/RandomMarkup.h"
