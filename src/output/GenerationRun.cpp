@@ -7,6 +7,7 @@
 #include "output/InstallerFile.h"
 #include "output/OutputFile.h"
 #include "output/SectionNaming.h"
+#include "output/SectionScan.h"
 
 #include <string>
 #include <vector>
@@ -14,20 +15,6 @@
 namespace quelmaro {
 
 namespace {
-
-// Which lines are separator lines, worked out once for the whole scan.
-class SeparatorMap {
-public:
-    explicit SeparatorMap(const TextLines& text) : flags_(separatorFlags(text)) {}
-    bool operator()(int i) const
-    {
-        return i >= 0 && static_cast<std::size_t>(i) < flags_.size() &&
-               flags_[static_cast<std::size_t>(i)];
-    }
-
-private:
-    std::vector<char> flags_;
-};
 
 // "Original.txt" is the whole text or, after a failure, absent (or as an earlier run left it):
 // it is written under a passing name and renamed into place once complete.
@@ -84,18 +71,10 @@ GenerationResult GerarArquivos(const TextLines& text, const std::filesystem::pat
 
     saveCopy(destination, text);
 
-    const SeparatorMap separator(text);
-    int section = 0;
-    int i = 0;
-    do {
-        if (!separator(i)) {
-            ++i;
-            continue;
-        }
-        ++i;
-        const std::string_view labelLine = text.line(i);
-        labels.push_back(labelEntry(labelLine, host.indexing(), section));
-        std::string name = sectionFileName(section);
+    for (const SectionSpan& span : scanSections(text)) {
+        const std::string_view labelLine = text.line(span.label);
+        labels.push_back(labelEntry(labelLine, host.indexing(), span.number));
+        std::string name = sectionFileName(span.number);
         host.writingFile(name);
         host.processPending();
         fileNames.push_back(name);
@@ -104,27 +83,16 @@ GenerationResult GerarArquivos(const TextLines& text, const std::filesystem::pat
         file.write(header);
         file.write("\"");
         file.writeLine(labelLine);
-        ++i;
-        ++section;
-        // The closing quote goes behind the line two above the next separator line, or behind the
-        // last line; a section that never reaches either gets it at the very end of its file, so
-        // that its string is closed.
-        bool closed = false;
-        while (!separator(i) && i < n) {
-            file.write(text.line(i));
-            if (separator(i + 2) || i == n - 1) {
-                file.write("\"");
-                closed = true;
-            } else {
-                file.write("\r\n");
-            }
-            ++i;
-            host.progress(i);
+        for (int j = span.firstContent; j < span.end; ++j) {
+            file.write(text.line(j));
+            file.write(j == span.closing ? "\"" : "\r\n");
+            host.progress(j + 1);
         }
-        if (!closed)
+        // A section that no content line closes gets its quote at the very end of its file.
+        if (span.closing < 0)
             file.write("\"");
         file.close();
-    } while (i < n - 1);
+    }
 
     writeInstaller(
         destination, options, labels, fileNames, [&] { return host.sorting(); },

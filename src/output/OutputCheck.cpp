@@ -1,0 +1,159 @@
+#include "output/OutputCheck.h"
+
+#include "output/CalculatorImport.h"
+#include "output/SectionNaming.h"
+#include "output/SectionScan.h"
+
+#include <algorithm>
+#include <map>
+
+namespace quelmaro {
+
+namespace {
+
+constexpr std::string_view kDelimiters = "\"'#{}[]()<>=+-*/^!@,;:_";
+constexpr unsigned char kOperatorCodes[] = {128, 131, 132, 136, 137, 138, 139, 141, 171, 187};
+constexpr std::string_view kStructureWords[] = {
+    "IF", "THEN", "ELSE", "END", "CASE", "IFERR", "FOR", "START", "NEXT", "STEP",
+    "DO", "UNTIL", "WHILE", "REPEAT",
+};
+constexpr std::string_view kInstallerNames[] = {"VerTxt", "LDestino", "LOrigem", "INSTALA"};
+
+bool isSectionFileName(std::string_view entry)
+{
+    return entry.size() >= 6 && entry.substr(0, 2) == "HP" &&
+           std::all_of(entry.begin() + 2, entry.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string characterText(unsigned char c)
+{
+    return c >= 32 && c < 127 ? "\"" + std::string(1, static_cast<char>(c)) + "\""
+                              : "de código " + std::to_string(c);
+}
+
+class Checker {
+public:
+    Checker(const TextLines& text, const TransferOptions& options) : text_(text), options_(options) {}
+
+    void add(ProblemKind kind, int section, int line, int column, std::string message)
+    {
+        problems_.push_back({kind, section, line, column, std::move(message)});
+    }
+
+    // The characters of one label or content line.
+    void scanLine(int section, int line)
+    {
+        const std::string_view bytes = text_.line(line);
+        for (std::size_t k = 0; k < bytes.size(); ++k) {
+            const auto c = static_cast<unsigned char>(bytes[k]);
+            if (c == '"')
+                add(ProblemKind::Quote, section, line, static_cast<int>(k),
+                    "aspas (\") encerram a string da seção antes da hora; o resto é lido como comandos");
+            else if (c >= 128 && c <= 159)
+                add(ProblemKind::CalculatorSymbol, section, line, static_cast<int>(k),
+                    "o caractere de código " + std::to_string(c) +
+                        " aparece na calculadora como um símbolo dela");
+        }
+        for (const TranslatedSequence& sequence : translatedSequences(bytes, options_.scheme))
+            add(ProblemKind::Backslash, section, line, static_cast<int>(sequence.at),
+                "a calculadora troca \"" + std::string(bytes.substr(sequence.at, sequence.length)) +
+                    "\" pelo caractere de código " + std::to_string(sequence.code));
+    }
+
+    std::vector<OutputProblem> take() { return std::move(problems_); }
+
+private:
+    const TextLines& text_;
+    const TransferOptions& options_;
+    std::vector<OutputProblem> problems_;
+};
+
+int countQuotes(std::string_view bytes)
+{
+    return static_cast<int>(std::count(bytes.begin(), bytes.end(), '"'));
+}
+
+} // namespace
+
+std::string nameProblem(std::string_view entry)
+{
+    if (entry.empty())
+        return "o rótulo está vazio";
+    if (entry[0] >= '0' && entry[0] <= '9')
+        return "um rótulo não pode começar com um algarismo";
+    for (char ch : entry) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c <= 32 || c == 127)
+            return c == 32 ? "um rótulo não pode ter espaços"
+                           : "um rótulo não pode ter o caractere de controle " + characterText(c);
+        if (kDelimiters.find(ch) != std::string_view::npos ||
+            std::find(std::begin(kOperatorCodes), std::end(kOperatorCodes), c) != std::end(kOperatorCodes))
+            return "um rótulo não pode ter o caractere " + characterText(c);
+    }
+    if (std::find(std::begin(kStructureWords), std::end(kStructureWords), entry) != std::end(kStructureWords))
+        return "\"" + std::string(entry) + "\" é uma palavra da linguagem da calculadora";
+    if (std::find(std::begin(kInstallerNames), std::end(kInstallerNames), entry) != std::end(kInstallerNames) ||
+        isSectionFileName(entry))
+        return "\"" + std::string(entry) + "\" é um nome que o instalador usa";
+    return {};
+}
+
+std::vector<OutputProblem> checkOutput(const TextLines& text, const TransferOptions& options, bool indexing)
+{
+    Checker checker(text, options);
+    if (options.scheme != '3')
+        checker.add(ProblemKind::InstallerScheme, -1, -1, -1,
+                    std::string("o instalador só carrega com o esquema de tradução 3 (escolhido: ") +
+                        options.scheme + ")");
+
+    std::map<std::string, int> firstWithEntry;
+    for (const SectionSpan& span : scanSections(text)) {
+        const int s = span.number;
+        const std::string entry = labelEntry(text.line(span.label), indexing, s);
+        const std::string why = nameProblem(entry);
+        if (!why.empty())
+            checker.add(ProblemKind::InvalidName, s, span.label, -1,
+                        "\"" + entry + "\" não é um nome válido na calculadora: " + why);
+        const auto [earlier, isNew] = firstWithEntry.emplace(entry, s);
+        if (!isNew)
+            checker.add(ProblemKind::DuplicateLabel, s, span.label, -1,
+                        "o rótulo \"" + entry + "\" já é o da seção " + std::to_string(earlier->second + 1) +
+                            ", que esta substitui na calculadora");
+
+        if (span.label < text.count())
+            checker.scanLine(s, span.label);
+        int quotes = countQuotes(text.line(span.label));
+        const int lastInString = span.closing < 0 ? span.end - 1 : span.closing;
+        for (int j = span.firstContent; j < span.end; ++j) {
+            checker.scanLine(s, j);
+            if (j <= lastInString)
+                quotes += countQuotes(text.line(j));
+            else if (!text.line(j).empty())
+                checker.add(ProblemKind::OutsideString, s, j, -1,
+                            "a linha fica depois das aspas que fecham a string e é lida como comandos "
+                            "(deixe vazia a linha antes do separador)");
+        }
+        // The file holds the opening quote, the quotes of the string and the closing quote: with an
+        // odd number in between, the last quote opens a string that nothing closes.
+        if (quotes % 2 != 0)
+            checker.add(ProblemKind::OpenString, s, span.separator, -1,
+                        "a string da seção fica aberta: ela tem " + std::to_string(quotes) +
+                            " aspas, um número ímpar");
+    }
+    return checker.take();
+}
+
+std::string describeProblem(const OutputProblem& problem)
+{
+    std::string place;
+    if (problem.section < 0)
+        place = "Instalador";
+    else {
+        place = "Seção " + std::to_string(problem.section + 1) + ", linha " + std::to_string(problem.line + 1);
+        if (problem.column >= 0)
+            place += ", coluna " + std::to_string(problem.column + 1);
+    }
+    return place + ": " + problem.message;
+}
+
+} // namespace quelmaro

@@ -1,0 +1,38 @@
+#include "output/SectionScan.h"
+
+#include "document/Markup.h"
+
+namespace quelmaro {
+
+std::vector<SectionSpan> scanSections(const TextLines& text)
+{
+    const std::vector<char> flags = separatorFlags(text);
+    const int n = text.count();
+    const auto separator = [&](int i) {
+        return i >= 0 && i < n && flags[static_cast<std::size_t>(i)] != 0;
+    };
+    std::vector<SectionSpan> sections;
+    int i = 0;
+    do {
+        if (!separator(i)) {
+            ++i;
+            continue;
+        }
+        SectionSpan span;
+        span.number = static_cast<int>(sections.size());
+        span.separator = i;
+        span.label = i + 1;
+        span.firstContent = i + 2;
+        i = span.firstContent;
+        while (!separator(i) && i < n) {
+            if (span.closing < 0 && (separator(i + 2) || i == n - 1))
+                span.closing = i;
+            ++i;
+        }
+        span.end = i;
+        sections.push_back(span);
+    } while (i < n - 1);
+    return sections;
+}
+
+} // namespace quelmaro

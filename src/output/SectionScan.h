@@ -1,0 +1,26 @@
+#pragma once
+// The sections as the generation run scans the text: a separator line, the label line after it and
+// the content lines up to the next separator line. The scan looks for separator lines from the first
+// line up to the line before the last, so a separator on the last line opens no section, except in
+// a text of one line; the label line is taken whatever it holds, even a separator line.
+
+#include "document/TextLines.h"
+
+#include <vector>
+
+namespace quelmaro {
+
+struct SectionSpan {
+    int number = 0;       // 0, 1, ... in text order
+    int separator = 0;    // the separator line
+    int label = 0;        // separator + 1; may lie past the last line (an empty label line)
+    int firstContent = 0; // label + 1
+    int end = 0;          // one past the last content line: the next separator line or the line count
+    // The content line behind which the closing quote goes (the line two above the next separator
+    // line, or the last line), or -1 when no content line takes it: it then ends the file.
+    int closing = -1;
+};
+
+std::vector<SectionSpan> scanSections(const TextLines& text);
+
+} // namespace quelmaro
