@@ -1,5 +1,6 @@
 #include "output/OutputCheck.h"
 
+#include "document/Utf8Conversion.h"
 #include "output/CalculatorImport.h"
 #include "output/SectionNaming.h"
 #include "output/SectionScan.h"
@@ -25,9 +26,42 @@ bool isSectionFileName(std::string_view entry)
            std::all_of(entry.begin() + 2, entry.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+void appendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The user's bytes in a message: in UTF-8, as the calculator shows them (codes 128 to 159 as its
+// symbols, the others as Latin-1).
+std::string shown(std::string_view bytes)
+{
+    std::string out;
+    for (char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 128 && c <= 159) {
+            const CalculatorSymbol& symbol = kCalculatorSymbols[c - 128];
+            appendUtf8(out, symbol.character);
+            if (symbol.mark != 0)
+                appendUtf8(out, symbol.mark);
+        } else {
+            appendUtf8(out, c);
+        }
+    }
+    return out;
+}
+
 std::string characterText(unsigned char c)
 {
-    return c >= 32 && c < 127 ? "\"" + std::string(1, static_cast<char>(c)) + "\""
+    return c > 32 && c != 127 ? "\"" + shown(std::string(1, static_cast<char>(c))) + "\""
                               : "de código " + std::to_string(c);
 }
 
@@ -44,6 +78,7 @@ public:
     void scanLine(int section, int line)
     {
         const std::string_view bytes = text_.line(line);
+        const auto first = static_cast<std::ptrdiff_t>(problems_.size());
         for (std::size_t k = 0; k < bytes.size(); ++k) {
             const auto c = static_cast<unsigned char>(bytes[k]);
             if (c == '"')
@@ -51,13 +86,16 @@ public:
                     "aspas (\") encerram a string da seção antes da hora; o resto é lido como comandos");
             else if (c >= 128 && c <= 159)
                 add(ProblemKind::CalculatorSymbol, section, line, static_cast<int>(k),
-                    "o caractere de código " + std::to_string(c) +
-                        " aparece na calculadora como um símbolo dela");
+                    "o caractere de código " + std::to_string(c) + " aparece na calculadora como \"" +
+                        shown(bytes.substr(k, 1)) + "\"");
         }
         for (const TranslatedSequence& sequence : translatedSequences(bytes, options_.scheme))
             add(ProblemKind::Backslash, section, line, static_cast<int>(sequence.at),
                 "a calculadora troca \"" + std::string(bytes.substr(sequence.at, sequence.length)) +
-                    "\" pelo caractere de código " + std::to_string(sequence.code));
+                    "\" pelo caractere " + characterText(sequence.code));
+        // In the order of the line.
+        std::stable_sort(problems_.begin() + first, problems_.end(),
+                         [](const OutputProblem& a, const OutputProblem& b) { return a.column < b.column; });
     }
 
     std::vector<OutputProblem> take() { return std::move(problems_); }
@@ -91,10 +129,10 @@ std::string nameProblem(std::string_view entry)
             return "um rótulo não pode ter o caractere " + characterText(c);
     }
     if (std::find(std::begin(kStructureWords), std::end(kStructureWords), entry) != std::end(kStructureWords))
-        return "\"" + std::string(entry) + "\" é uma palavra da linguagem da calculadora";
+        return "\"" + shown(entry) + "\" é uma palavra da linguagem da calculadora";
     if (std::find(std::begin(kInstallerNames), std::end(kInstallerNames), entry) != std::end(kInstallerNames) ||
         isSectionFileName(entry))
-        return "\"" + std::string(entry) + "\" é um nome que o instalador usa";
+        return "\"" + shown(entry) + "\" é um nome que o instalador usa";
     return {};
 }
 
@@ -113,11 +151,11 @@ std::vector<OutputProblem> checkOutput(const TextLines& text, const TransferOpti
         const std::string why = nameProblem(entry);
         if (!why.empty())
             checker.add(ProblemKind::InvalidName, s, span.label, -1,
-                        "\"" + entry + "\" não é um nome válido na calculadora: " + why);
+                        "\"" + shown(entry) + "\" não é um nome válido na calculadora: " + why);
         const auto [earlier, isNew] = firstWithEntry.emplace(entry, s);
         if (!isNew)
             checker.add(ProblemKind::DuplicateLabel, s, span.label, -1,
-                        "o rótulo \"" + entry + "\" já é o da seção " + std::to_string(earlier->second + 1) +
+                        "o rótulo \"" + shown(entry) + "\" já é o da seção " + std::to_string(earlier->second + 1) +
                             ", que esta substitui na calculadora");
 
         if (span.label < text.count())

@@ -26,7 +26,8 @@ struct OutputProblem {
     int section; // the section number from 0; -1 for the installer
     int line;    // the editor line, from 0; -1 for the installer
     int column;  // the byte in the line, from 0; -1 for a whole line or the installer
-    std::string message; // in Portuguese, without the place
+    std::string message; // in Portuguese and UTF-8, without the place; the text's characters as the
+                         // calculator shows them
 };
 
 // The problems in text order (the installer's first), with the options and the indexing the run

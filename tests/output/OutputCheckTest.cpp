@@ -148,6 +148,23 @@ TEST(CheckDescription, CountsPlacesFromOne)
         EXPECT_EQ(describeProblem(c.problem), c.text);
 }
 
+TEST(CheckMessages, ShowTheCharactersAsTheCalculatorDoesInUtf8)
+{
+    const std::string bytes = joined({SEP, "Pre\xe7o\x87:", "\\pi \\000 \x8d", "", SEP, "Pre\xe7o\x87:", "x"});
+    const TextLines text = TextLines::split(bytes);
+    std::vector<std::string> messages;
+    for (const OutputProblem& p : checkOutput(text, TransferOptions{}, false))
+        messages.push_back(p.message);
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            "o caractere de código 135 aparece na calculadora como \"π\"",
+                            "a calculadora troca \"\\pi\" pelo caractere \"π\"",
+                            "a calculadora troca \"\\000\" pelo caractere de código 0",
+                            "o caractere de código 141 aparece na calculadora como \"→\"",
+                            "o rótulo \"Preçoπ\" já é o da seção 1, que esta substitui na calculadora",
+                            "o caractere de código 135 aparece na calculadora como \"π\"",
+                        }));
+}
+
 struct NameCase {
     const char* entry;
     bool valid;
