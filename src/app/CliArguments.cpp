@@ -11,7 +11,7 @@ const char* const kUsageText =
     "uso: quelmaro-cli analisar ENTRADA [-o SAIDA] [--codificacao cp1252|utf8|auto]\n"
     "     quelmaro-cli gerar ENTRADA [--raiz DIR] [--destino NOME] [--analisar]\n"
     "                  [--esquema 0|1|2|3] [--angulo D|R|G] [--fracao .|,] [--indexar] [--sem-ordenar]\n"
-    "                  [--codificacao cp1252|utf8|auto]\n"
+    "                  [--codificacao cp1252|utf8|auto] [--estrito]\n"
     "     quelmaro-cli --help | --version\n";
 
 const char* const kHelpText =
@@ -20,7 +20,7 @@ const char* const kHelpText =
     "uso: quelmaro-cli analisar ENTRADA [-o SAIDA] [--codificacao cp1252|utf8|auto]\n"
     "     quelmaro-cli gerar ENTRADA [--raiz DIR] [--destino NOME] [--analisar]\n"
     "                  [--esquema 0|1|2|3] [--angulo D|R|G] [--fracao .|,] [--indexar] [--sem-ordenar]\n"
-    "                  [--codificacao cp1252|utf8|auto]\n"
+    "                  [--codificacao cp1252|utf8|auto] [--estrito]\n"
     "     quelmaro-cli --help | --version\n"
     "\n"
     "Comandos:\n"
@@ -42,6 +42,9 @@ const char* const kHelpText =
     "  --fracao C        marca de fração: . ponto ou , vírgula (padrão: .)\n"
     "  --indexar         acrescenta ~0000, ~0001, ... aos rótulos (padrão: não)\n"
     "  --sem-ordenar     não ordena os rótulos no menu da calculadora (padrão: ordena)\n"
+    "  --estrito         os problemas que a verificação encontra para a calculadora (aspas,\n"
+    "                    sequências com \"\\\", rótulos repetidos ou inválidos, ...) são um erro:\n"
+    "                    nada é gravado e a saída é 4 (padrão: são avisos)\n"
     "  --codificacao C   como ler a ENTRADA, em analisar e gerar (padrão: cp1252)\n"
     "                    cp1252: cada byte como está, um caractere Windows-1252;\n"
     "                    utf8: converte do UTF-8 para os caracteres da calculadora (símbolos como\n"
@@ -51,7 +54,7 @@ const char* const kHelpText =
     "  --help            mostra esta ajuda\n"
     "  --version         mostra a versão\n"
     "\n"
-    "Saída: 0 sucesso; 1 o texto não tem separador; 2 uso incorreto; 3 outro erro.\n";
+    "Saída: 0 sucesso; 1 o texto não tem separador; 2 uso incorreto; 3 outro erro; 4 problemas com --estrito.\n";
 
 namespace {
 
@@ -123,6 +126,7 @@ CliCommand parseArguments(const std::vector<std::string>& args)
         flags["--analisar"] = [&] { command.analyse = true; };
         flags["--indexar"] = [&] { command.indexing = true; };
         flags["--sem-ordenar"] = [&] { command.sorting = false; };
+        flags["--estrito"] = [&] { command.strict = true; };
     } else {
         valued["-o"] = [&](const std::string& v) { command.output = v; };
     }

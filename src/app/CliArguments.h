@@ -28,6 +28,7 @@ struct CliCommand {
     TransferOptions options;
     bool indexing = false;
     bool sorting = true;
+    bool strict = false;                   // gerar --estrito: the check's problems are an error
     InputEncoding encoding = InputEncoding::Cp1252;
 };
 

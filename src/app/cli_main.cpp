@@ -13,6 +13,7 @@
 #include "document/Utf8Conversion.h"
 #include "output/Destination.h"
 #include "output/GenerationRun.h"
+#include "output/OutputCheck.h"
 #include "ui/LocaleServices.h"
 
 #include <cerrno>
@@ -27,7 +28,7 @@ namespace quelmaro {
 
 namespace {
 
-enum ExitStatus { kOk = 0, kNoSeparator = 1, kUsage = 2, kFailure = 3 };
+enum ExitStatus { kOk = 0, kNoSeparator = 1, kUsage = 2, kFailure = 3, kProblems = 4 };
 
 constexpr const char* kStandardInput = "(entrada padrão)";
 
@@ -186,6 +187,18 @@ int gerar(const CliCommand& command)
             return kNoSeparator;
         }
         analyseText(text);
+    }
+    // The output check, for a text that the run will not refuse: warnings, or with --estrito an
+    // error before anything is written.
+    if (ExisteSeparador(text)) {
+        const std::vector<OutputProblem> problems = checkOutput(text, command.options, command.indexing);
+        for (const OutputProblem& problem : problems)
+            std::fprintf(stderr, "quelmaro-cli: aviso: %s\n", describeProblem(problem).c_str());
+        if (command.strict && !problems.empty()) {
+            std::fprintf(stderr, "quelmaro-cli: %zu %s para a calculadora; nada foi gravado (--estrito).\n",
+                         problems.size(), problems.size() == 1 ? "problema" : "problemas");
+            return kProblems;
+        }
     }
     CliHost host(command, currentDefaultFolderName());
     const std::filesystem::path root =

@@ -9,10 +9,12 @@
 #include "document/Utf8Conversion.h"
 #include "output/Destination.h"
 #include "output/GenerationRun.h"
+#include "output/OutputCheck.h"
 #include "ui/Cp1252.h"
 #include "ui/FileSelection.h"
 #include "ui/LocaleServices.h"
 #include "ui/PlainTextEditor.h"
+#include "ui/ProblemsDialog.h"
 #include "ui/RadioGroup.h"
 #include "ui/SearchAnimation.h"
 #include "ui/SpeedButton.h"
@@ -291,7 +293,13 @@ void TfrPrincipal::sbGerarArquivosClick()
 {
     WindowGenerationHost host(*this, FPastaPadrao);
     try {
-        GerarArquivos(*lines_, outputRoot_, host);
+        lines_->readAll([&](TextLines& text) {
+            // A text without separator gets only the run's own warning.
+            if (quelmaro::ExisteSeparador(text) &&
+                !confirmProblems(this, checkOutput(text, host.transferOptions(), host.indexing())))
+                return;
+            GerarArquivos(text, outputRoot_, host);
+        });
     } catch (...) {
         // A run that failed leaves no complete set of files: the window is given back, so that
         // the user can mend the cause and generate again, or leave, after reading the report.

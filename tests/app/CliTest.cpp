@@ -72,7 +72,7 @@ TEST_F(Cli, VersionAndHelp)
     const Result help = run({"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char* option : {"analisar", "gerar", "-o", "--raiz", "--destino", "--analisar",
-                               "--esquema", "--angulo", "--fracao", "--indexar", "--sem-ordenar",
+                               "--esquema", "--angulo", "--fracao", "--indexar", "--sem-ordenar", "--estrito",
                                "--codificacao C   como ler a ENTRADA, em analisar e gerar (padrão: cp1252)"})
         EXPECT_THAT(help.out, HasSubstr(option));
 }
@@ -162,6 +162,50 @@ TEST_F(Cli, GenerationCanAnalyseFirst)
     EXPECT_FALSE(fs::exists(root() / "d" / "HP0001"));
 }
 
+const std::string kQuoted = SEP + "\r\nPolegada:\r\n12\" de tela";
+
+TEST_F(Cli, ProblemsForTheCalculatorAreWarningsAndTheFilesAreTheSame)
+{
+    const Result r = run({"gerar", input(kQuoted), "--raiz", root().string(), "--destino", "d"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "quelmaro-cli: aviso: Seção 1, linha 3, coluna 3: aspas (\") encerram a string da seção "
+                     "antes da hora; o resto é lido como comandos\n"
+                     "quelmaro-cli: aviso: Seção 1, linha 1: a string da seção fica aberta: ela tem 1 aspas, "
+                     "um número ímpar\n");
+    EXPECT_EQ(readFile(root() / "d" / "HP0000"), "%%HP: T(3)A(D)F(.);\r\n\"Polegada:\r\n12\" de tela\"");
+}
+
+TEST_F(Cli, StrictMakesTheProblemsAnErrorWithStatus4AndNothingWritten)
+{
+    const Result r = run({"gerar", input(kQuoted), "--raiz", root().string(), "--estrito"});
+    EXPECT_EQ(r.status, 4);
+    EXPECT_EQ(r.out, "");
+    EXPECT_THAT(r.err, HasSubstr("quelmaro-cli: aviso: Seção 1, linha 3, coluna 3: aspas"));
+    EXPECT_THAT(r.err, HasSubstr("quelmaro-cli: 2 problemas para a calculadora; nada foi gravado (--estrito).\n"));
+    EXPECT_FALSE(fs::exists(root()));
+}
+
+TEST_F(Cli, StrictWithoutProblemsWritesAsAlways)
+{
+    const Result r = run({"gerar", input(kExample), "--raiz", root().string(), "--destino", "d", "--estrito"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(readFile(root() / "d" / "HP0001"), "%%HP: T(3)A(D)F(.);\r\n\"Matrizes:\r\nDeterminante 2x2\"");
+}
+
+TEST_F(Cli, StrictChecksTheTextTheRunWrites)
+{
+    // The installer's scheme is checked; a text without separator gets only its own warning.
+    EXPECT_EQ(run({"gerar", input(kExample), "--raiz", root().string(), "--esquema", "2", "--estrito"}).status, 4);
+    const Result none = run({"gerar", input("a \"b"), "--raiz", root().string(), "--esquema", "2", "--estrito"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err, kWarning);
+    // With --analisar the check sees the analysed text: the line before the separator is emptied.
+    const std::string loose = SEP + "\r\nA:\r\num\r\ndois\r\n" + SEP + "\r\nB:\r\ntres";
+    EXPECT_EQ(run({"gerar", input(loose), "--raiz", root().string(), "--estrito"}).status, 4);
+    EXPECT_EQ(run({"gerar", input(loose), "--raiz", root().string(), "--estrito", "--analisar"}).status, 0);
+}
+
 TEST_F(Cli, DefaultsAreTheHomeFolderAndTheDateAndTime)
 {
     const Result r = run({"gerar", input(kExample)});
@@ -243,6 +287,22 @@ std::string withInput(std::string text, const std::string& input)
 
 class CliEncoding : public Cli, public ::testing::WithParamInterface<EncodingCase> {};
 
+// Standard error without the output check's warnings on the sections (codes 128 to 159 in these
+// texts), which the check's own tests cover.
+std::string withoutSectionWarnings(const std::string& err)
+{
+    std::string kept;
+    std::size_t from = 0;
+    while (from < err.size()) {
+        const std::size_t end = err.find('\n', from);
+        const std::string line = err.substr(from, end == std::string::npos ? std::string::npos : end + 1 - from);
+        if (line.rfind("quelmaro-cli: aviso: Seção ", 0) != 0)
+            kept += line;
+        from = end == std::string::npos ? err.size() : end + 1;
+    }
+    return kept;
+}
+
 TEST_P(CliEncoding, GenerationReadsTheTextAsTold)
 {
     const EncodingCase& c = GetParam();
@@ -251,7 +311,7 @@ TEST_P(CliEncoding, GenerationReadsTheTextAsTold)
     args.insert(args.end(), c.options.begin(), c.options.end());
     const Result r = run(args);
     EXPECT_EQ(r.status, c.status) << r.err;
-    EXPECT_EQ(r.err, withInput(c.err, in));
+    EXPECT_EQ(withoutSectionWarnings(r.err), withInput(c.err, in));
     if (c.status == 0)
         EXPECT_EQ(readFile(root() / "d" / "Original.txt"), c.original);
     else

@@ -162,10 +162,16 @@ protected:
                     w().lines().readAll([&](TextLines& t) { found = ExisteSeparador(t); });
                     return found;
                 }();
+                // A text the check finds problems in brings the warning first: answered either way.
+                const bool anyway = pick(2) == 0;
+                dialogs.setAnswer(anyway ? QMessageBox::Yes : QMessageBox::Cancel);
+                const std::size_t before = dialogs.seen().size();
                 click(w().sbGerarArquivos);
-                if (separator)
+                dialogs.setAnswer(QMessageBox::Ok);
+                const bool warned = dialogs.seen().size() > before && dialogs.seen().back().title == "Aviso";
+                if (separator && (!warned || anyway))
                     model.generated = true;
-                return "generate";
+                return warned ? (anyway ? "generate anyway" : "generate, cancelled") : "generate";
             }
             return "nothing";
         default:

@@ -1,0 +1,93 @@
+// Step 4: the output check before the generation, and its warning.
+
+#include "ui/support/MainWindowFixture.h"
+
+#include <gmock/gmock.h>
+
+namespace quelmaro::test {
+namespace {
+
+const std::string H = "%%HP: T(3)A(D)F(.);\r\n";
+
+class Check : public MainWindow {
+protected:
+    void toStep4(const std::string& text)
+    {
+        toStep3();
+        typeText(text);
+        click(w().sbProximo);
+        ASSERT_EQ(page(), w().tsPasso4);
+        w().edDirDestino->setText("verificado");
+    }
+    std::filesystem::path destination() { return root() / "verificado"; }
+};
+
+const std::string kQuoted = SEP + "\r\nCitacao:\r\nele disse \"oi\r\n";
+
+TEST_F(Check, CancelWritesNothingAndStaysOnStep4)
+{
+    toStep4(kQuoted);
+    ModalDialogs dialogs(QMessageBox::Cancel);
+    click(w().sbGerarArquivos);
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    const SeenDialog& seen = dialogs.seen()[0];
+    EXPECT_EQ(seen.title, "Aviso");
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+    EXPECT_THAT(seen.buttons, ::testing::UnorderedElementsAre("Gerar mesmo assim", "Cancelar"));
+    EXPECT_EQ(seen.defaultButton, "Cancelar");
+    EXPECT_TRUE(seen.text.contains("2 problemas")) << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.contains("Seção 1, linha 3, coluna 11: aspas")) << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.contains("Seção 1, linha 1: a string da seção fica aberta")) << seen.text.toStdString();
+    EXPECT_FALSE(std::filesystem::exists(destination()));
+    EXPECT_EQ(page(), w().tsPasso4);
+    EXPECT_FALSE(w().pnGeraArq->isVisible());
+    for (QAbstractButton* b : {w().sbGerarArquivos, w().sbSair, w().sbAutor, w().sbAnterior})
+        EXPECT_TRUE(b->isEnabled());
+}
+
+TEST_F(Check, GenerateAnywayWritesTheSameBytes)
+{
+    toStep4(kQuoted);
+    ModalDialogs dialogs(QMessageBox::Yes);
+    click(w().sbGerarArquivos);
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(readFile(destination() / "HP0000"), H + "\"Citacao:\r\nele disse \"oi\"");
+    EXPECT_EQ(w().lbAguarde->text(), "Arquivos gerados com sucesso!");
+}
+
+TEST_F(Check, ListsTheFirstTenAndCountsTheRest)
+{
+    toStep4(SEP + "\r\nA:\r\n\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8a\x8b\x8c");
+    ModalDialogs dialogs(QMessageBox::Cancel);
+    click(w().sbGerarArquivos);
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    const QString text = dialogs.seen()[0].text;
+    EXPECT_TRUE(text.contains("13 problemas"));
+    EXPECT_EQ(text.count(QStringLiteral("\n• ")), 10);
+    EXPECT_TRUE(text.contains("coluna 10:"));
+    EXPECT_FALSE(text.contains("coluna 11:"));
+    EXPECT_TRUE(text.endsWith("… e mais 3."));
+}
+
+TEST_F(Check, ACleanTextGeneratesWithoutAnyDialog)
+{
+    toStep4(SEP + "\r\nVetores:\r\nSoma\r\n\r\n" + SEP + "\r\nMatrizes:\r\nDet");
+    ModalDialogs dialogs;
+    click(w().sbGerarArquivos);
+    EXPECT_TRUE(dialogs.seen().empty());
+    EXPECT_EQ(readFile(destination() / "HP0000"), H + "\"Vetores:\r\nSoma\"\r\n");
+}
+
+TEST_F(Check, ATextWithoutSeparatorGetsOnlyItsWarning)
+{
+    toStep4("nada \"aqui\"");
+    w().rgEsquemaASCII->item(0)->click(); // a problem for the installer, were there sections
+    ModalDialogs dialogs;
+    click(w().sbGerarArquivos);
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(dialogs.seen()[0].title, "Warning");
+    EXPECT_TRUE(std::filesystem::is_empty(root()));
+}
+
+} // namespace
+} // namespace quelmaro::test
