@@ -11,7 +11,7 @@ const char* const kUsageText =
     "uso: quelmaro-cli analisar ENTRADA [-o SAIDA] [--codificacao cp1252|utf8|auto]\n"
     "     quelmaro-cli gerar ENTRADA [--raiz DIR] [--destino NOME] [--analisar]\n"
     "                  [--esquema 0|1|2|3] [--angulo D|R|G] [--fracao .|,] [--indexar] [--sem-ordenar]\n"
-    "                  [--codificacao cp1252|utf8|auto] [--estrito]\n"
+    "                  [--codificacao cp1252|utf8|auto] [--estrito] [--seguro]\n"
     "     quelmaro-cli --help | --version\n";
 
 const char* const kHelpText =
@@ -20,7 +20,7 @@ const char* const kHelpText =
     "uso: quelmaro-cli analisar ENTRADA [-o SAIDA] [--codificacao cp1252|utf8|auto]\n"
     "     quelmaro-cli gerar ENTRADA [--raiz DIR] [--destino NOME] [--analisar]\n"
     "                  [--esquema 0|1|2|3] [--angulo D|R|G] [--fracao .|,] [--indexar] [--sem-ordenar]\n"
-    "                  [--codificacao cp1252|utf8|auto] [--estrito]\n"
+    "                  [--codificacao cp1252|utf8|auto] [--estrito] [--seguro]\n"
     "     quelmaro-cli --help | --version\n"
     "\n"
     "Comandos:\n"
@@ -45,6 +45,9 @@ const char* const kHelpText =
     "  --estrito         os problemas que a verificação encontra para a calculadora (aspas,\n"
     "                    sequências com \"\\\", rótulos repetidos ou inválidos, ...) são um erro:\n"
     "                    nada é gravado e a saída é 4 (padrão: são avisos)\n"
+    "  --seguro          grava as seções para que a calculadora as receba como estão: cada \"\\\"\n"
+    "                    como \"\\\\\" nos esquemas 2 e 3, e no esquema 3 uma seção com aspas como um\n"
+    "                    programa que refaz a string (padrão: não)\n"
     "  --codificacao C   como ler a ENTRADA, em analisar e gerar (padrão: cp1252)\n"
     "                    cp1252: cada byte como está, um caractere Windows-1252;\n"
     "                    utf8: converte do UTF-8 para os caracteres da calculadora (símbolos como\n"
@@ -127,6 +130,7 @@ CliCommand parseArguments(const std::vector<std::string>& args)
         flags["--indexar"] = [&] { command.indexing = true; };
         flags["--sem-ordenar"] = [&] { command.sorting = false; };
         flags["--estrito"] = [&] { command.strict = true; };
+        flags["--seguro"] = [&] { command.safe = true; };
     } else {
         valued["-o"] = [&](const std::string& v) { command.output = v; };
     }

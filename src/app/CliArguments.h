@@ -28,6 +28,7 @@ struct CliCommand {
     TransferOptions options;
     bool indexing = false;
     bool sorting = true;
+    bool safe = false;                     // gerar --seguro: the sections mended for the calculator
     bool strict = false;                   // gerar --estrito: the check's problems are an error
     InputEncoding encoding = InputEncoding::Cp1252;
 };

@@ -18,6 +18,7 @@ public:
     std::string defaultFolderName() override { return defaultFolderName_; }
     void setFolderName(const std::string& name) override { folderName_ = name; }
     TransferOptions transferOptions() override { return command_.options; }
+    bool safe() override { return command_.safe; }
     bool indexing() override { return command_.indexing; }
     bool sorting() override { return command_.sorting; }
     int compareLabels(std::string_view a, std::string_view b) override;

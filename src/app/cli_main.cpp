@@ -14,6 +14,7 @@
 #include "output/Destination.h"
 #include "output/GenerationRun.h"
 #include "output/OutputCheck.h"
+#include "output/SafeSections.h"
 #include "ui/LocaleServices.h"
 
 #include <cerrno>
@@ -191,7 +192,9 @@ int gerar(const CliCommand& command)
     // The output check, for a text that the run will not refuse: warnings, or with --estrito an
     // error before anything is written.
     if (ExisteSeparador(text)) {
-        const std::vector<OutputProblem> problems = checkOutput(text, command.options, command.indexing);
+        std::vector<OutputProblem> problems = checkOutput(text, command.options, command.indexing);
+        if (command.safe)
+            problems = problemsAfterMend(std::move(problems), text, command.options.scheme);
         for (const OutputProblem& problem : problems)
             std::fprintf(stderr, "quelmaro-cli: aviso: %s\n", describeProblem(problem).c_str());
         if (command.strict && !problems.empty()) {

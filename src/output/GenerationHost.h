@@ -24,6 +24,9 @@ public:
     virtual void setFolderName(const std::string& name) = 0;
     // The three option characters, read once before any file is written.
     virtual TransferOptions transferOptions() = 0;
+    // Whether to write the sections mended for the calculator (SafeSections.h); read once, just
+    // after the options.
+    virtual bool safe() = 0;
     // Read once per section, just before its label entry is made.
     virtual bool indexing() = 0;
     // Read once, after the last section.

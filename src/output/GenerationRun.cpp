@@ -6,6 +6,7 @@
 #include "output/Destination.h"
 #include "output/InstallerFile.h"
 #include "output/OutputFile.h"
+#include "output/SafeSections.h"
 #include "output/SectionNaming.h"
 #include "output/SectionScan.h"
 
@@ -62,6 +63,7 @@ GenerationResult GerarArquivos(const TextLines& text, const std::filesystem::pat
     host.processPending();
 
     const TransferOptions options = host.transferOptions();
+    const bool safe = host.safe();
     const std::string header = transferHeader(options);
     std::vector<std::string> labels;
     std::vector<std::string> fileNames;
@@ -81,16 +83,35 @@ GenerationResult GerarArquivos(const TextLines& text, const std::filesystem::pat
 
         OutputFile file((destination / name).string());
         file.write(header);
-        file.write("\"");
-        file.writeLine(labelLine);
+        // The string from the label line to the closing quote: written as it goes, or held for
+        // the mend.
+        std::string held;
+        const auto inString = [&](std::string_view bytes) {
+            if (safe)
+                held.append(bytes);
+            else
+                file.write(bytes);
+        };
+        const auto closeString = [&] { file.write(safe ? safeString(held, options.scheme) : "\""); };
+        if (!safe)
+            file.write("\"");
+        inString(labelLine);
+        inString("\r\n");
         for (int j = span.firstContent; j < span.end; ++j) {
-            file.write(text.line(j));
-            file.write(j == span.closing ? "\"" : "\r\n");
+            if (span.closing >= 0 && j > span.closing) {
+                file.writeLine(text.line(j));
+            } else {
+                inString(text.line(j));
+                if (j == span.closing)
+                    closeString();
+                else
+                    inString("\r\n");
+            }
             host.progress(j + 1);
         }
         // A section that no content line closes gets its quote at the very end of its file.
         if (span.closing < 0)
-            file.write("\"");
+            closeString();
         file.close();
     }
 

@@ -204,10 +204,12 @@ void TfrPrincipal::buildStep4()
 
     lbDirDestino = label(QStringLiteral("Diretório (Pasta) Destino:"), gbGerarTextoHP, 10, 122);
     dlDirDestino = new FolderList(gbGerarTextoHP);
-    dlDirDestino->setGeometry(10, 138, 301, 70);
+    dlDirDestino->setGeometry(10, 138, 301, 54);
     dlDirDestino->setEnabled(false);
     edDirDestino = new QLineEdit(gbGerarTextoHP);
-    edDirDestino->setGeometry(10, 212, 301, 22);
+    edDirDestino->setGeometry(10, 196, 301, 22);
+    cbSeguro = new QCheckBox(QStringLiteral("Tornar seguro para a calculadora"), gbGerarTextoHP);
+    cbSeguro->setGeometry(10, 224, 301, 18);
 
     cbIndexarRotulos = new QCheckBox(QStringLiteral("Indexar rótulos"), gbGerarTextoHP);
     cbIndexarRotulos->setGeometry(335, 160, 161, 18);

@@ -84,6 +84,7 @@ public:
     QLineEdit* edDirDestino;
     QCheckBox* cbIndexarRotulos;
     QCheckBox* cbOrdenar;
+    QCheckBox* cbSeguro;
     SpeedButton* sbGerarArquivos;
     QFrame* pnGeraArq;
     QLabel* lbAguarde;

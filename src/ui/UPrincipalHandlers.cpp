@@ -10,6 +10,7 @@
 #include "output/Destination.h"
 #include "output/GenerationRun.h"
 #include "output/OutputCheck.h"
+#include "output/SafeSections.h"
 #include "ui/Cp1252.h"
 #include "ui/FileSelection.h"
 #include "ui/LocaleServices.h"
@@ -295,9 +296,14 @@ void TfrPrincipal::sbGerarArquivosClick()
     try {
         lines_->readAll([&](TextLines& text) {
             // A text without separator gets only the run's own warning.
-            if (quelmaro::ExisteSeparador(text) &&
-                !confirmProblems(this, checkOutput(text, host.transferOptions(), host.indexing())))
-                return;
+            if (quelmaro::ExisteSeparador(text)) {
+                const TransferOptions options = host.transferOptions();
+                std::vector<OutputProblem> problems = checkOutput(text, options, host.indexing());
+                if (host.safe())
+                    problems = problemsAfterMend(std::move(problems), text, options.scheme);
+                if (!confirmProblems(this, problems))
+                    return;
+            }
             GerarArquivos(text, outputRoot_, host);
         });
     } catch (...) {

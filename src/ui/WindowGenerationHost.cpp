@@ -50,6 +50,11 @@ TransferOptions WindowGenerationHost::transferOptions()
             fractionMark(window_.rgFracao->itemIndex())};
 }
 
+bool WindowGenerationHost::safe()
+{
+    return window_.cbSeguro->isChecked();
+}
+
 bool WindowGenerationHost::indexing()
 {
     return window_.cbIndexarRotulos->isChecked();

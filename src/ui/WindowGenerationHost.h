@@ -25,6 +25,7 @@ public:
     std::string defaultFolderName() override { return defaultFolderName_; }
     void setFolderName(const std::string& name) override;
     TransferOptions transferOptions() override;
+    bool safe() override;
     bool indexing() override;
     bool sorting() override;
     int compareLabels(std::string_view a, std::string_view b) override;

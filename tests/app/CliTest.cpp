@@ -72,7 +72,7 @@ TEST_F(Cli, VersionAndHelp)
     const Result help = run({"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char* option : {"analisar", "gerar", "-o", "--raiz", "--destino", "--analisar",
-                               "--esquema", "--angulo", "--fracao", "--indexar", "--sem-ordenar", "--estrito",
+                               "--esquema", "--angulo", "--fracao", "--indexar", "--sem-ordenar", "--estrito", "--seguro",
                                "--codificacao C   como ler a ENTRADA, em analisar e gerar (padrão: cp1252)"})
         EXPECT_THAT(help.out, HasSubstr(option));
 }
@@ -204,6 +204,25 @@ TEST_F(Cli, StrictChecksTheTextTheRunWrites)
     const std::string loose = SEP + "\r\nA:\r\num\r\ndois\r\n" + SEP + "\r\nB:\r\ntres";
     EXPECT_EQ(run({"gerar", input(loose), "--raiz", root().string(), "--estrito"}).status, 4);
     EXPECT_EQ(run({"gerar", input(loose), "--raiz", root().string(), "--estrito", "--analisar"}).status, 0);
+}
+
+TEST_F(Cli, SafeWritesTheMendedSectionsWithoutTheWarningsItRemoves)
+{
+    const std::string text = SEP + "\r\nCaminho:\r\nC:\\065 e 12\" de tela";
+    const Result r = run({"gerar", input(text), "--raiz", root().string(), "--destino", "d", "--seguro", "--estrito"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(readFile(root() / "d" / "HP0000"),
+              "%%HP: T(3)A(D)F(.);\r\n\\<< \"Caminho:\r\nC:\\\\065 e 12\" 34 CHR + \" de tela\" + \\>>");
+    EXPECT_EQ(readFile(root() / "d" / "Original.txt"), text);
+
+    // Under scheme 2 the backslash is doubled, the quote stays and is still a problem.
+    const Result two = run({"gerar", input(text), "--raiz", root().string(), "--destino", "e", "--seguro",
+                            "--esquema", "2"});
+    ASSERT_EQ(two.status, 0) << two.err;
+    EXPECT_EQ(readFile(root() / "e" / "HP0000"), "%%HP: T(2)A(D)F(.);\r\n\"Caminho:\r\nC:\\\\065 e 12\" de tela\"");
+    EXPECT_THAT(two.err, HasSubstr("coluna 12: aspas"));
+    EXPECT_THAT(two.err, ::testing::Not(HasSubstr("troca")));
 }
 
 TEST_F(Cli, DefaultsAreTheHomeFolderAndTheDateAndTime)

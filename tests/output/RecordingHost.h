@@ -18,6 +18,7 @@ public:
     // Called with the number of earlier reads, so a test can change the answer during a run.
     std::function<bool(int)> indexingAt = [](int) { return false; };
     bool sortingValue = true;
+    bool safeValue = false;
     std::vector<std::string> calls;
     std::string destination;
 
@@ -34,6 +35,7 @@ public:
         calls.push_back("options");
         return options;
     }
+    bool safe() override { return safeValue; }
     bool indexing() override { return indexingAt(indexingReads_++); }
     bool sorting() override
     {

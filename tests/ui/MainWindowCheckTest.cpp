@@ -4,6 +4,10 @@
 
 #include <gmock/gmock.h>
 
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+
 namespace quelmaro::test {
 namespace {
 
@@ -87,6 +91,42 @@ TEST_F(Check, ATextWithoutSeparatorGetsOnlyItsWarning)
     ASSERT_EQ(dialogs.seen().size(), 1u);
     EXPECT_EQ(dialogs.seen()[0].title, "Warning");
     EXPECT_TRUE(std::filesystem::is_empty(root()));
+}
+
+TEST_F(Check, TheMendIsOffAtFirstAndSitsInsideTheBox)
+{
+    toStep4(kQuoted);
+    EXPECT_FALSE(w().cbSeguro->isChecked());
+    EXPECT_EQ(w().cbSeguro->text(), "Tornar seguro para a calculadora");
+    EXPECT_TRUE(w().cbSeguro->isVisible());
+    const QRect box = w().gbGerarTextoHP->rect();
+    EXPECT_TRUE(box.contains(w().cbSeguro->geometry()));
+    for (QWidget* other : std::initializer_list<QWidget*>{w().edDirDestino, w().dlDirDestino, w().sbGerarArquivos,
+                                                          w().cbOrdenar, w().rgEsquemaASCII})
+        EXPECT_FALSE(w().cbSeguro->geometry().intersects(other->geometry()));
+}
+
+TEST_F(Check, TheMendWritesTheProgramAndNeedsNoWarning)
+{
+    toStep4(kQuoted);
+    click(w().cbSeguro);
+    ModalDialogs dialogs;
+    click(w().sbGerarArquivos);
+    EXPECT_TRUE(dialogs.seen().empty());
+    EXPECT_EQ(readFile(destination() / "HP0000"),
+              H + "\\<< \"Citacao:\r\nele disse \" 34 CHR + \"oi\" + \\>>");
+}
+
+TEST_F(Check, WhatTheMendCannotRemoveIsStillListed)
+{
+    toStep4(kQuoted);
+    click(w().cbSeguro);
+    w().rgEsquemaASCII->item(2)->click();
+    ModalDialogs dialogs(QMessageBox::Cancel);
+    click(w().sbGerarArquivos);
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_TRUE(dialogs.seen()[0].text.contains("3 problemas")) << dialogs.seen()[0].text.toStdString();
+    EXPECT_FALSE(std::filesystem::exists(destination()));
 }
 
 } // namespace

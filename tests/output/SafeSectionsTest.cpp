@@ -1,0 +1,115 @@
+#include "output/SafeSections.h"
+
+#include "document/Markup.h"
+#include "output/GenerationRun.h"
+#include "output/RecordingHost.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quelmaro {
+namespace {
+
+using test::readFile;
+using test::RecordingHost;
+using test::TempDir;
+
+const std::string SEP(kSeparador);
+
+struct SafeCase {
+    const char* string;
+    char scheme;
+    const char* written;
+};
+
+class Safe : public ::testing::TestWithParam<SafeCase> {};
+
+TEST_P(Safe, WritesTheStringSoTheCalculatorHoldsIt)
+{
+    EXPECT_EQ(safeString(GetParam().string, GetParam().scheme), GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Safe,
+    ::testing::Values(
+        SafeCase{"A:\r\nnada", '3', "\"A:\r\nnada\""},
+        SafeCase{"C:\\065 \\pi", '3', "\"C:\\\\065 \\\\pi\""},
+        SafeCase{"C:\\065", '2', "\"C:\\\\065\""},
+        // Schemes 0 and 1 translate nothing: the backslash stays one.
+        SafeCase{"C:\\065", '1', "\"C:\\065\""}, SafeCase{"C:\\065", '0', "\"C:\\065\""},
+        SafeCase{"A:\r\ndisse \"oi\"", '3', "\\<< \"A:\r\ndisse \" 34 CHR + \"oi\" + 34 CHR + \"\" + \\>>"},
+        SafeCase{"12\" de \\tela", '3', "\\<< \"12\" 34 CHR + \" de \\\\tela\" + \\>>"},
+        SafeCase{"\"", '3', "\\<< \"\" 34 CHR + \"\" + \\>>"},
+        // The program needs scheme 3: under the others the quotes stay.
+        SafeCase{"12\" \\x", '2', "\"12\" \\\\x\""}, SafeCase{"12\"", '0', "\"12\"\""}));
+
+std::vector<ProblemKind> kindsAfterMend(const std::vector<std::string>& lines, char scheme)
+{
+    std::string bytes;
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        bytes += (k ? "\r\n" : "") + lines[k];
+    const TextLines text = TextLines::split(bytes);
+    TransferOptions options;
+    options.scheme = scheme;
+    std::vector<ProblemKind> kinds;
+    for (const OutputProblem& p : problemsAfterMend(checkOutput(text, options, false), text, scheme))
+        kinds.push_back(p.kind);
+    return kinds;
+}
+
+TEST(SafeProblems, GoWhereTheMendRemovesThem)
+{
+    using K = ProblemKind;
+    const std::vector<std::string> text = {SEP, "A:", "12\" \\065 \x87", "", SEP, "B:", "x", "y \"\\pi\"", SEP, "C:"};
+    // Scheme 3: the quotes, the open string and the sequences in strings go; the symbol, and the
+    // line after the closing quote with what it holds, stay.
+    EXPECT_EQ(kindsAfterMend(text, '3'),
+              (std::vector<K>{K::CalculatorSymbol, K::Quote, K::Backslash, K::Quote, K::OutsideString}));
+    // Scheme 2: only the sequences in strings go.
+    EXPECT_EQ(kindsAfterMend(text, '2'),
+              (std::vector<K>{K::InstallerScheme, K::Quote, K::CalculatorSymbol, K::OpenString, K::Quote,
+                              K::Backslash, K::Quote, K::OutsideString}));
+}
+
+TEST(SafeRun, WritesTheMendedBytesAndTheSameInstaller)
+{
+    const std::string bytes = SEP + "\r\nCitacao:\r\nele disse \"oi\" em C:\\065\r\n\r\n" + SEP +
+                              "\r\nLimpo:\r\nnada\r\nfora";
+    const std::string H = "%%HP: T(3)A(D)F(.);\r\n";
+    TempDir plain;
+    TempDir mended;
+    RecordingHost plainHost;
+    RecordingHost mendedHost;
+    mendedHost.safeValue = true;
+    TextLines a = TextLines::split(bytes);
+    TextLines b = TextLines::split(bytes);
+    ASSERT_EQ(GerarArquivos(a, plain.path(), plainHost), GenerationResult::Written);
+    ASSERT_EQ(GerarArquivos(b, mended.path(), mendedHost), GenerationResult::Written);
+
+    const auto out = [](const TempDir& dir, const char* name) { return readFile(dir.path() / "saida" / name); };
+    EXPECT_EQ(out(plain, "HP0000"), H + "\"Citacao:\r\nele disse \"oi\" em C:\\065\"\r\n");
+    EXPECT_EQ(out(mended, "HP0000"),
+              H + "\\<< \"Citacao:\r\nele disse \" 34 CHR + \"oi\" + 34 CHR + \" em C:\\\\065\" + \\>>\r\n");
+    EXPECT_EQ(out(plain, "HP0001"), H + "\"Limpo:\r\nnada\r\nfora\"");
+    EXPECT_EQ(out(mended, "HP0001"), out(plain, "HP0001"));
+    EXPECT_EQ(out(mended, "instala"), out(plain, "instala"));
+    EXPECT_EQ(out(mended, "Original.txt"), bytes);
+    EXPECT_EQ(mendedHost.calls, plainHost.calls);
+}
+
+TEST(SafeRun, KeepsTheLinesAfterTheClosingQuoteAsTheyAre)
+{
+    const std::string bytes = SEP + "\r\nA:\r\num \\pi\r\ndois \\pi\r\n" + SEP + "\r\nB:\r\nx";
+    TempDir dir;
+    RecordingHost host;
+    host.safeValue = true;
+    TextLines text = TextLines::split(bytes);
+    ASSERT_EQ(GerarArquivos(text, dir.path(), host), GenerationResult::Written);
+    EXPECT_EQ(readFile(dir.path() / "saida" / "HP0000"), "%%HP: T(3)A(D)F(.);\r\n\"A:\r\num \\\\pi\"dois \\pi\r\n");
+}
+
+} // namespace
+} // namespace quelmaro
