@@ -2,6 +2,7 @@
 // from the real windows as a user walks through them. Usage: quelmaro-screenshots FOLDER
 
 #include "document/Markup.h"
+#include "ui/CalculatorPreview.h"
 #include "ui/FileSelection.h"
 #include "ui/PlainTextEditor.h"
 #include "ui/RadioGroup.h"
@@ -75,6 +76,14 @@ int main(int argc, char** argv)
 
     w.sbProximo->click();
     save(w, out, QStringLiteral("passo4"));
+
+    // The preview, as "Visualizar..." opens it, without waiting for its answer.
+    w.lines().readAll([&](quelmaro::TextLines& text) {
+        quelmaro::CalculatorPreview preview(
+            text, {}, [](std::string_view a, std::string_view b) { return a.compare(b); }, &w);
+        preview.show();
+        save(preview, out, QStringLiteral("passo4-visualizar"));
+    });
 
     w.sbGerarArquivos->click();
     save(w, out, QStringLiteral("passo4-gerado"));

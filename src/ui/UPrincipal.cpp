@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -209,7 +210,9 @@ void TfrPrincipal::buildStep4()
     edDirDestino = new QLineEdit(gbGerarTextoHP);
     edDirDestino->setGeometry(10, 196, 301, 22);
     cbSeguro = new QCheckBox(QStringLiteral("Tornar seguro para a calculadora"), gbGerarTextoHP);
-    cbSeguro->setGeometry(10, 224, 301, 18);
+    cbSeguro->setGeometry(10, 224, 200, 18);
+    btVisualizar = new QPushButton(QStringLiteral("&Visualizar..."), gbGerarTextoHP);
+    btVisualizar->setGeometry(216, 221, 95, 24);
 
     cbIndexarRotulos = new QCheckBox(QStringLiteral("Indexar rótulos"), gbGerarTextoHP);
     cbIndexarRotulos->setGeometry(335, 160, 161, 18);
@@ -271,6 +274,8 @@ void TfrPrincipal::setHints()
         {cbIndexarRotulos, "Adiciona um número indexador aos rótulos"},
         {cbOrdenar, "Ordena por ordem alfabetica os rótulos na HP"},
         {sbGerarArquivos, "Gera os arquivos de saída"},
+        {cbSeguro, "Grava as seções para que a calculadora as receba como estão (precisa do esquema 3 para as aspas)"},
+        {btVisualizar, "Mostra cada seção como a calculadora vai guardá-la, e o menu do visualizador"},
         {sbSucesso, "Fecha esta mensagem"},
     };
     for (const auto& [widget, hint] : hints) {
@@ -292,6 +297,7 @@ void TfrPrincipal::bindEvents()
     click(sbInsereSeparador, &TfrPrincipal::sbInsereSeparadorClick);
     click(sbAnalisaTexto, &TfrPrincipal::sbAnalisaTextoClick);
     click(sbGerarArquivos, &TfrPrincipal::sbGerarArquivosClick);
+    connect(btVisualizar, &QPushButton::clicked, this, [this] { handle([this] { btVisualizarClick(); }); });
 
     connect(flArquivos, &FileList::filesChanged, this, [this] { handle([this] { flArquivosChange(); }); });
     connect(flArquivos, &FileList::fileDoubleClicked, this,

@@ -15,6 +15,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QPushButton;
 class QStackedWidget;
 class QStatusBar;
 
@@ -85,6 +86,7 @@ public:
     QCheckBox* cbIndexarRotulos;
     QCheckBox* cbOrdenar;
     QCheckBox* cbSeguro;
+    QPushButton* btVisualizar;
     SpeedButton* sbGerarArquivos;
     QFrame* pnGeraArq;
     QLabel* lbAguarde;
@@ -116,6 +118,7 @@ public:
     void sbInsereSeparadorClick();
     void sbAnalisaTextoClick();
     void sbGerarArquivosClick();
+    void btVisualizarClick();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

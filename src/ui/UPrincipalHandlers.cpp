@@ -11,6 +11,7 @@
 #include "output/GenerationRun.h"
 #include "output/OutputCheck.h"
 #include "output/SafeSections.h"
+#include "ui/CalculatorPreview.h"
 #include "ui/Cp1252.h"
 #include "ui/FileSelection.h"
 #include "ui/LocaleServices.h"
@@ -191,6 +192,7 @@ void TfrPrincipal::sbSucessoClick()
 {
     sbSair->setEnabled(true);
     sbAutor->setEnabled(true);
+    btVisualizar->setEnabled(true);
     pnGeraArq->hide();
 }
 
@@ -312,8 +314,25 @@ void TfrPrincipal::sbGerarArquivosClick()
         pnGeraArq->hide();
         for (SpeedButton* button : {sbGerarArquivos, sbSair, sbAutor, sbAnterior})
             button->setEnabled(true);
+        btVisualizar->setEnabled(true);
         throw;
     }
+}
+
+void TfrPrincipal::btVisualizarClick()
+{
+    lines_->readAll([&](TextLines& text) {
+        if (!quelmaro::ExisteSeparador(text)) {
+            showNoSeparatorWarning(this);
+            return;
+        }
+        // The options as the run would read them.
+        WindowGenerationHost host(*this, FPastaPadrao);
+        const PreviewOptions options{host.transferOptions(), host.indexing(), host.sorting(), host.safe()};
+        CalculatorPreview preview(
+            text, options, [&](std::string_view a, std::string_view b) { return host.compareLabels(a, b); }, this);
+        preview.exec();
+    });
 }
 
 } // namespace quelmaro

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -76,6 +77,7 @@ void WindowGenerationHost::started(int lineCount)
     window_.sbSair->setEnabled(false);
     window_.sbAutor->setEnabled(false);
     window_.sbAnterior->setEnabled(false);
+    window_.btVisualizar->setEnabled(false);
     window_.pbProgresso->setMaximum(lineCount);
     window_.pbProgresso->setMinimum(1);
     window_.pbProgresso->setValue(1);

@@ -1,0 +1,70 @@
+#include "output/ImportedSection.h"
+
+#include "output/CalculatorImport.h"
+#include "output/SectionNaming.h"
+
+namespace quelmaro {
+
+std::string sectionString(const TextLines& text, const SectionSpan& span)
+{
+    std::string string(text.line(span.label));
+    string += "\r\n";
+    const int last = span.closing < 0 ? span.end - 1 : span.closing;
+    for (int j = span.firstContent; j <= last; ++j) {
+        string += text.line(j);
+        if (j != span.closing)
+            string += "\r\n";
+    }
+    return string;
+}
+
+std::string heldString(const TextLines& text, const SectionSpan& span, char scheme, bool safe)
+{
+    const std::string written = sectionString(text, span);
+    std::string held = safe ? written : importedBytes(written, scheme);
+    if (!(safe && scheme == '3'))
+        held = held.substr(0, held.find('"'));
+    if (scheme == '0')
+        return held;
+    std::string joined;
+    joined.reserve(held.size());
+    for (std::size_t k = 0; k < held.size(); ++k) {
+        if (held[k] == '\r' && k + 1 < held.size() && held[k + 1] == '\n')
+            continue;
+        joined += held[k];
+    }
+    return joined;
+}
+
+std::vector<std::string> screenLines(std::string_view held, int columns)
+{
+    std::vector<std::string> lines;
+    const auto width = static_cast<std::size_t>(columns);
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t end = held.find('\n', from);
+        const std::string_view line = held.substr(from, end == std::string_view::npos ? end : end - from);
+        std::size_t k = 0;
+        do {
+            lines.emplace_back(line.substr(k, width));
+            k += width;
+        } while (k < line.size());
+        if (end == std::string_view::npos)
+            break;
+        from = end + 1;
+    }
+    return lines;
+}
+
+std::vector<std::string> menuEntries(const TextLines& text, bool indexing, bool sorting,
+                                     const LabelComparison& compare)
+{
+    std::vector<std::string> entries;
+    for (const SectionSpan& span : scanSections(text))
+        entries.push_back(labelEntry(text.line(span.label), indexing, span.number));
+    if (sorting)
+        sortMenu(entries, compare);
+    return entries;
+}
+
+} // namespace quelmaro

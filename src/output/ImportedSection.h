@@ -1,0 +1,41 @@
+#pragma once
+// What a section becomes on the calculator: the string it holds after the import, cut into the
+// lines of the calculator's screen, and the viewer's menu in its final order.
+
+#include "document/TextLines.h"
+#include "output/InstallerFile.h"
+#include "output/SectionScan.h"
+#include "output/TransferHeader.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quelmaro {
+
+// The calculator's screen: 131 x 64 pixels, 22 characters a line and 8 lines in the normal font.
+inline constexpr int kScreenColumns = 22;
+inline constexpr int kScreenRows = 8;
+
+// The string the section's file gives the calculator, as the file writes it: the label line and the
+// content lines up to the closing quote, joined by CR LF.
+std::string sectionString(const TextLines& text, const SectionSpan& span);
+
+// The string the calculator holds after importing the section's file (mended or not):
+// - under schemes 1 to 3 each CR LF becomes LF (scheme 0 keeps both codes);
+// - under schemes 2 and 3 the backslash sequences are translated, except in a mended file, whose
+//   doubled backslashes give the text's own back;
+// - the string ends at its first '"', except in a file mended under scheme 3, whose program
+//   rebuilds the quotes.
+std::string heldString(const TextLines& text, const SectionSpan& span, char scheme, bool safe);
+
+// The held string in screen lines: cut at each LF, and each line into pieces of `columns`
+// characters; an empty line is one empty screen line.
+std::vector<std::string> screenLines(std::string_view held, int columns = kScreenColumns);
+
+// The viewer's menu entries in the order its choose box lists them: the label entries, sorted as
+// the run sorts them when `sorting`.
+std::vector<std::string> menuEntries(const TextLines& text, bool indexing, bool sorting,
+                                     const LabelComparison& compare);
+
+} // namespace quelmaro

@@ -1,0 +1,77 @@
+#pragma once
+// The calculator preview: the selected section as the calculator holds it after the import, on a
+// picture of its 131 x 64 screen, page by page, and the viewer's choose box with the menu entries
+// in their final order.
+
+#include "document/TextLines.h"
+#include "output/InstallerFile.h"
+#include "output/TransferHeader.h"
+
+#include <QDialog>
+#include <QImage>
+
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace quelmaro {
+
+// A picture of the calculator's screen: rows of calculator bytes, 6 x 8 pixels a character, codes
+// 128 to 159 as the calculator's symbols; one row may be shown inverted (a selection).
+class CalculatorScreen : public QWidget {
+public:
+    CalculatorScreen(int scale, QWidget* parent);
+    void setRows(std::vector<std::string> rows, int inverted = -1);
+    const std::vector<std::string>& rows() const { return rows_; }
+    int invertedRow() const { return inverted_; }
+    // The screen at its own size, 131 x 64.
+    QImage picture() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::vector<std::string> rows_;
+    int inverted_ = -1;
+    int scale_;
+};
+
+struct PreviewOptions {
+    TransferOptions transfer;
+    bool indexing = false;
+    bool sorting = true;
+    bool safe = false;
+};
+
+class CalculatorPreview : public QDialog {
+public:
+    CalculatorPreview(const TextLines& text, const PreviewOptions& options, const LabelComparison& compare,
+                      QWidget* parent);
+
+    QComboBox* cbSecao;
+    CalculatorScreen* scTexto;
+    CalculatorScreen* scMenu;
+    QPushButton* pbAnterior;
+    QPushButton* pbProxima;
+    QLabel* lbPagina;
+
+    int pageCount() const;
+    int page() const { return page_; }
+
+private:
+    void showSection(int index);
+    void showPage(int page);
+
+    struct Section {
+        std::string entry;
+        std::vector<std::string> lines; // the screen lines of the held string
+    };
+    std::vector<Section> sections_;
+    std::vector<std::string> menu_;
+    int page_ = 0;
+};
+
+} // namespace quelmaro

@@ -1,0 +1,94 @@
+#include "output/ImportedSection.h"
+
+#include "document/Markup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quelmaro {
+namespace {
+
+const std::string SEP(kSeparador);
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        text += (k ? "\r\n" : "") + lines[k];
+    return text;
+}
+
+struct HeldCase {
+    const char* what;
+    std::vector<std::string> lines; // one section
+    char scheme;
+    bool safe;
+    std::string held;
+};
+
+class Held : public ::testing::TestWithParam<HeldCase> {};
+
+TEST_P(Held, IsWhatTheCalculatorKeeps)
+{
+    const std::string bytes = joined(GetParam().lines);
+    const TextLines text = TextLines::split(bytes);
+    const std::vector<SectionSpan> spans = scanSections(text);
+    ASSERT_FALSE(spans.empty());
+    EXPECT_EQ(heldString(text, spans[0], GetParam().scheme, GetParam().safe), GetParam().held)
+        << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Held,
+    ::testing::Values(
+        HeldCase{"plain", {SEP, "Vetores:", "Soma", "Produto", "", SEP, "B:"}, '3', false, "Vetores:\nSoma\nProduto"},
+        HeldCase{"scheme 0 keeps CR", {SEP, "A:", "x"}, '0', false, "A:\r\nx"},
+        HeldCase{"no content", {SEP, "A:"}, '3', false, "A:\n"},
+        HeldCase{"translated", {SEP, "C:", "C:\\065 \\pi \\\\"}, '3', false, "C:\nC:A \x87 \\"},
+        HeldCase{"scheme 2 up to 159", {SEP, "C:", "\\200 \\pi"}, '2', false, "C:\n\\200 \x87"},
+        HeldCase{"scheme 1 keeps sequences", {SEP, "C:", "\\pi"}, '1', false, "C:\n\\pi"},
+        HeldCase{"a quote ends it", {SEP, "Q:", "12\" de tela", "mais"}, '3', false, "Q:\n12"},
+        HeldCase{"a translated quote ends it too", {SEP, "Q:", "a\\034b"}, '3', false, "Q:\na"},
+        HeldCase{"mended keeps all", {SEP, "Q:", "12\" \\065"}, '3', true, "Q:\n12\" \\065"},
+        HeldCase{"mended under 2 keeps backslashes, not quotes", {SEP, "Q:", "\\065 \" x"}, '2', true,
+                 "Q:\n\\065 "},
+        HeldCase{"the line after the closing quote is not in it", {SEP, "A:", "um", "dois", SEP, "B:"}, '3',
+                 false, "A:\num"}));
+
+struct ScreenCase {
+    std::string held;
+    std::vector<std::string> lines;
+};
+
+TEST(Screen, CutsAtLineBreaksAndAt22Characters)
+{
+    const std::string w22(22, 'a');
+    const ScreenCase cases[] = {
+        {"", {""}},
+        {"abc", {"abc"}},
+        {"a\nb", {"a", "b"}},
+        {"a\n\nb", {"a", "", "b"}},
+        {"a\n", {"a", ""}},
+        {w22, {w22}},
+        {w22 + "b", {w22, "b"}},
+        {std::string(45, 'c'), {std::string(22, 'c'), std::string(22, 'c'), "c"}},
+    };
+    for (const ScreenCase& c : cases)
+        EXPECT_EQ(screenLines(c.held), c.lines) << c.held;
+}
+
+TEST(Menu, ListsTheEntriesInTheRunsOrder)
+{
+    const std::string bytes = joined({SEP, "beta:", "", SEP, "Alfa:", "", SEP, "gama:"});
+    const TextLines text = TextLines::split(bytes);
+    const LabelComparison byBytes = [](std::string_view a, std::string_view b) { return a.compare(b); };
+    EXPECT_EQ(menuEntries(text, false, false, byBytes), (std::vector<std::string>{"beta", "Alfa", "gama"}));
+    EXPECT_EQ(menuEntries(text, false, true, byBytes), (std::vector<std::string>{"Alfa", "beta", "gama"}));
+    EXPECT_EQ(menuEntries(text, true, true, byBytes),
+              (std::vector<std::string>{"Alfa~0001", "beta~0000", "gama~0002"}));
+}
+
+} // namespace
+} // namespace quelmaro

@@ -1,0 +1,173 @@
+// The calculator preview: the section as the calculator holds it, paged, and the viewer's menu.
+
+#include "ui/CalculatorPreview.h"
+
+#include "document/Markup.h"
+#include "ui/support/MainWindowFixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace quelmaro::test {
+namespace {
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        text += (k ? "\r\n" : "") + lines[k];
+    return text;
+}
+
+int byBytes(std::string_view a, std::string_view b)
+{
+    return a.compare(b);
+}
+
+std::vector<std::string> longSection()
+{
+    std::vector<std::string> lines = {SEP, "Longa:"};
+    for (int k = 1; k <= 19; ++k)
+        lines.push_back("linha " + std::to_string(k));
+    return lines;
+}
+
+class Preview : public ::testing::Test {
+protected:
+    CalculatorPreview& open(const std::vector<std::string>& lines, PreviewOptions options = {})
+    {
+        bytes_ = joined(lines);
+        text_ = TextLines::split(bytes_);
+        preview_ = std::make_unique<CalculatorPreview>(text_, options, byBytes, nullptr);
+        return *preview_;
+    }
+
+private:
+    std::string bytes_;
+    TextLines text_;
+    std::unique_ptr<CalculatorPreview> preview_;
+};
+
+TEST_F(Preview, ListsTheSectionsAndTheMenuInItsFinalOrder)
+{
+    const std::vector<std::string> text = {SEP, "beta:", "b", "", SEP, "Alfa:", "a", "", SEP, "gama:", "g"};
+    CalculatorPreview& sorted = open(text);
+    ASSERT_EQ(sorted.cbSecao->count(), 3);
+    EXPECT_EQ(sorted.cbSecao->itemText(0), "HP0000 - beta");
+    EXPECT_EQ(sorted.cbSecao->itemText(2), "HP0002 - gama");
+    EXPECT_EQ(sorted.scMenu->rows(), (std::vector<std::string>{"Escolha", "Alfa", "beta", "gama"}));
+    EXPECT_EQ(sorted.scMenu->invertedRow(), 2); // beta, the section shown
+    sorted.cbSecao->setCurrentIndex(1);
+    EXPECT_EQ(sorted.scMenu->invertedRow(), 1);
+    EXPECT_EQ(sorted.scTexto->rows(), (std::vector<std::string>{"Alfa:", "a"}));
+
+    PreviewOptions unsorted;
+    unsorted.sorting = false;
+    unsorted.indexing = true;
+    EXPECT_EQ(open(text, unsorted).scMenu->rows(),
+              (std::vector<std::string>{"Escolha", "beta~0000", "Alfa~0001", "gama~0002"}));
+}
+
+TEST_F(Preview, ScrollsTheMenuToTheSectionsEntry)
+{
+    std::vector<std::string> text;
+    for (char c = 'a'; c <= 'l'; ++c)
+        text.insert(text.end(), {SEP, std::string(1, c) + ":", "x", ""});
+    CalculatorPreview& preview = open(text);
+    preview.cbSecao->setCurrentIndex(10); // "k"
+    const std::vector<std::string>& rows = preview.scMenu->rows();
+    ASSERT_EQ(rows.size(), 8u);
+    EXPECT_EQ(rows[0], "Escolha");
+    EXPECT_EQ(rows[static_cast<std::size_t>(preview.scMenu->invertedRow())], "k");
+}
+
+TEST_F(Preview, PagesEightLinesAtATime)
+{
+    CalculatorPreview& preview = open(longSection());
+    EXPECT_EQ(preview.pageCount(), 3);
+    EXPECT_EQ(preview.lbPagina->text(), "Página 1 de 3");
+    EXPECT_FALSE(preview.pbAnterior->isEnabled());
+    EXPECT_TRUE(preview.pbProxima->isEnabled());
+    EXPECT_EQ(preview.scTexto->rows().front(), "Longa:");
+    const QImage first = preview.scTexto->picture();
+
+    preview.pbProxima->click();
+    EXPECT_EQ(preview.lbPagina->text(), "Página 2 de 3");
+    EXPECT_EQ(preview.scTexto->rows().front(), "linha 8");
+    EXPECT_NE(preview.scTexto->picture(), first);
+    preview.pbProxima->click();
+    EXPECT_EQ(preview.scTexto->rows(), (std::vector<std::string>{"linha 16", "linha 17", "linha 18", "linha 19"}));
+    EXPECT_FALSE(preview.pbProxima->isEnabled());
+    preview.pbAnterior->click();
+    preview.pbAnterior->click();
+    EXPECT_EQ(preview.scTexto->picture(), first);
+}
+
+TEST_F(Preview, ShowsTheTranslationAndTheCut)
+{
+    EXPECT_EQ(open({SEP, "C:", "C:\\065 \\pi 12\" de tela"}).scTexto->rows(),
+              (std::vector<std::string>{"C:", "C:A \x87 12"}));
+    PreviewOptions safe;
+    safe.safe = true;
+    EXPECT_EQ(open({SEP, "C:", "C:\\065 \\pi 12\" de tela"}, safe).scTexto->rows(),
+              (std::vector<std::string>{"C:", "C:\\065 \\pi 12\" de tela"}));
+    EXPECT_EQ(open({SEP, "W:", std::string(30, 'w')}).scTexto->rows(),
+              (std::vector<std::string>{"W:", std::string(22, 'w'), std::string(8, 'w')}));
+}
+
+int inkPixels(const QImage& image)
+{
+    const QRgb background = image.pixel(image.width() - 1, image.height() - 1);
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += image.pixel(x, y) != background;
+    return ink;
+}
+
+TEST_F(Preview, PaintsTheScreenWithTheCalculatorsSymbols)
+{
+    CalculatorScreen screen(3, nullptr);
+    EXPECT_EQ(screen.size(), QSize(393, 192));
+    EXPECT_EQ(screen.picture().size(), QSize(131, 64));
+    EXPECT_EQ(inkPixels(screen.picture()), 0);
+    screen.setRows({"\x87"}); // pi
+    const QImage pi = screen.picture();
+    EXPECT_GT(inkPixels(pi), 0);
+    screen.setRows({"\x80"}); // the angle sign
+    EXPECT_GT(inkPixels(screen.picture()), 0);
+    EXPECT_NE(screen.picture(), pi);
+    // The widget shows the picture scaled up.
+    screen.setRows({"abc"}, 0);
+    const QImage shown = screen.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(1, 1), screen.picture().pixelColor(0, 0));
+    EXPECT_GT(inkPixels(shown), 9 * inkPixels(screen.picture()) / 2);
+}
+
+class PreviewInWindow : public MainWindow {};
+
+TEST_F(PreviewInWindow, OpensFromStep4)
+{
+    toStep3();
+    typeText(SEP + "\r\nA:\r\nx");
+    click(w().sbProximo);
+    ModalDialogs dialogs;
+    EXPECT_EQ(w().btVisualizar->text(), "&Visualizar...");
+    click(w().btVisualizar);
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(dialogs.seen()[0].title, "Visualizar na calculadora");
+    EXPECT_TRUE(std::filesystem::is_empty(root()));
+
+    click(w().sbAnterior);
+    typeText("sem separador");
+    click(w().sbProximo);
+    click(w().btVisualizar);
+    ASSERT_EQ(dialogs.seen().size(), 2u);
+    EXPECT_EQ(dialogs.seen()[1].title, "Warning");
+}
+
+} // namespace
+} // namespace quelmaro::test
