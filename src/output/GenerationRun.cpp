@@ -124,12 +124,4 @@ GenerationResult GerarArquivos(const TextLines& text, const std::filesystem::pat
     return GenerationResult::Written;
 }
 
-GenerationResult GerarArquivos(const EditorLines& lines, const std::filesystem::path& root,
-                               GenerationHost& host)
-{
-    GenerationResult result = GenerationResult::NoSeparator;
-    lines.readAll([&](TextLines& text) { result = GerarArquivos(text, root, host); });
-    return result;
-}
-
 } // namespace quelmaro

@@ -2,7 +2,6 @@
 // The generation run: "Original.txt", one section file per section and the installer file, written
 // into the destination folder below the output root.
 
-#include "document/EditorLines.h"
 #include "document/TextLines.h"
 #include "output/GenerationHost.h"
 
@@ -16,9 +15,6 @@ enum class GenerationResult {
 };
 
 GenerationResult GerarArquivos(const TextLines& text, const std::filesystem::path& root,
-                               GenerationHost& host);
-// The same over the editor lines, read once.
-GenerationResult GerarArquivos(const EditorLines& lines, const std::filesystem::path& root,
                                GenerationHost& host);
 
 } // namespace quelmaro

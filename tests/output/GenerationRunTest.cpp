@@ -1,7 +1,6 @@
 #include "output/GenerationRun.h"
 
 #include "document/Error.h"
-#include "document/LineBuffer.h"
 #include "document/Markup.h"
 #include "output/RecordingHost.h"
 #include "support/TempDir.h"
@@ -410,16 +409,6 @@ TEST_F(FullDisk, InstallerIsReported)
     EXPECT_NE(host.calls.back(), "pending");
 }
 
-TEST(GenerationOverEditor, ReadsTheEditorLinesOnce)
-{
-    TempDir dir;
-    RecordingHost host;
-    LineBuffer editor;
-    editor.replaceAll(joinLines(kExample));
-    ASSERT_EQ(GerarArquivos(editor, dir.path(), host), GenerationResult::Written);
-    EXPECT_EQ(readFile(dir.path() / "saida" / "HP0001"), H + "\"Matrizes:\r\nDeterminante 2x2\"");
-    EXPECT_EQ(editor.text(), joinLines(kExample));
-}
 
 } // namespace
 } // namespace quelmaro
