@@ -2,6 +2,7 @@
 // should not.
 
 #include "document/Markup.h"
+#include "support/ShellQuoted.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -19,18 +20,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::readFile;
+using test::shellQuoted;
 using test::TempDir;
 using ::testing::HasSubstr;
 
 const std::string SEP(kSeparador);
-
-std::string quoted(const std::string& arg)
-{
-    std::string q = "'";
-    for (char c : arg)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
 struct BadInput {
     const char* name;
@@ -62,11 +56,11 @@ TEST_P(BadInputs, GiveAClearMessageAndLoseNothing)
     c.make(dir, input());
     fs::create_directories(root());
     dir.write("raiz/guardado", "x");
-    std::string command = quoted(QUELMARO_CLI) + " gerar " + quoted(input().string()) + " --raiz " +
-                          quoted(root().string());
+    std::string command = shellQuoted(QUELMARO_CLI) + " gerar " + shellQuoted(input().string()) + " --raiz " +
+                          shellQuoted(root().string());
     for (const std::string& arg : c.extra)
-        command += " " + quoted(expand(arg));
-    command += " >" + quoted((dir.path() / "out").string()) + " 2>" + quoted((dir.path() / "err").string());
+        command += " " + shellQuoted(expand(arg));
+    command += " >" + shellQuoted((dir.path() / "out").string()) + " 2>" + shellQuoted((dir.path() / "err").string());
     const int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), c.status);
@@ -131,8 +125,8 @@ TEST(OddTexts, ALineOfTenMegabytesGoesWholeIntoTheCopyAndCutIntoItsSection)
     TempDir dir;
     const std::string longLine(10u << 20, 'z');
     write(dir.path() / "entrada.txt", SEP + "\r\nL:\r\n" + longLine);
-    const std::string command = quoted(QUELMARO_CLI) + " gerar " + quoted((dir.path() / "entrada.txt").string()) +
-                                " --raiz " + quoted(dir.path().string()) + " --destino d >/dev/null";
+    const std::string command = shellQuoted(QUELMARO_CLI) + " gerar " + shellQuoted((dir.path() / "entrada.txt").string()) +
+                                " --raiz " + shellQuoted(dir.path().string()) + " --destino d >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(fs::file_size(dir.path() / "d" / "Original.txt"), longLine.size() + SEP.size() + 6);
     EXPECT_EQ(readFile(dir.path() / "d" / "HP0000"),
@@ -147,8 +141,8 @@ TEST(OddTexts, TenThousandAndOneSectionsWithLongIndexedLabels)
     for (int k = 0; k < 10001; ++k)
         text += SEP + "\r\n" + label + ":\r\nx\r\n\r\n";
     write(dir.path() / "entrada.txt", text);
-    const std::string command = quoted(QUELMARO_CLI) + " gerar " + quoted((dir.path() / "entrada.txt").string()) +
-                                " --raiz " + quoted(dir.path().string()) + " --destino d --indexar >/dev/null";
+    const std::string command = shellQuoted(QUELMARO_CLI) + " gerar " + shellQuoted((dir.path() / "entrada.txt").string()) +
+                                " --raiz " + shellQuoted(dir.path().string()) + " --destino d --indexar >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_TRUE(fs::exists(dir.path() / "d" / "HP9999"));
     EXPECT_TRUE(fs::exists(dir.path() / "d" / "HP10000"));

@@ -1,6 +1,7 @@
 // quelmaro-cli run as a separate program, as a user or a script runs it.
 
 #include "document/Markup.h"
+#include "support/ShellQuoted.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -18,20 +19,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::readFile;
+using test::shellQuoted;
 using test::TempDir;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 const std::string SEP(kSeparador);
 const std::string kWarning = std::string(kAvisoSemSeparador) + "\n";
-
-std::string quoted(const std::string& arg)
-{
-    std::string q = "'";
-    for (char c : arg)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
 struct Result {
     int status;
@@ -43,12 +37,12 @@ class Cli : public ::testing::Test {
 protected:
     Result run(const std::vector<std::string>& args, const std::string& stdinFile = "")
     {
-        std::string command = "HOME=" + quoted(home().string()) + " " + quoted(QUELMARO_CLI);
+        std::string command = "HOME=" + shellQuoted(home().string()) + " " + shellQuoted(QUELMARO_CLI);
         for (const auto& arg : args)
-            command += " " + quoted(arg);
-        command += " >" + quoted((dir.path() / "stdout").string()) + " 2>" +
-                   quoted((dir.path() / "stderr").string());
-        command += " <" + quoted(stdinFile.empty() ? "/dev/null" : stdinFile);
+            command += " " + shellQuoted(arg);
+        command += " >" + shellQuoted((dir.path() / "stdout").string()) + " 2>" +
+                   shellQuoted((dir.path() / "stderr").string());
+        command += " <" + shellQuoted(stdinFile.empty() ? "/dev/null" : stdinFile);
         const int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(dir.path() / "stdout"),
                 readFile(dir.path() / "stderr")};

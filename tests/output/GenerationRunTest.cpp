@@ -4,6 +4,7 @@
 #include "document/Markup.h"
 #include "output/RecordingHost.h"
 #include "support/TempDir.h"
+#include "support/JoinedLines.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 
 namespace quelmaro {
 namespace {
+
+using test::joinedLines;
 
 namespace fs = std::filesystem;
 using test::readFile;
@@ -22,14 +25,6 @@ using ::testing::HasSubstr;
 
 const std::string SEP(kSeparador);
 const std::string H = "%%HP: T(3)A(D)F(.);\r\n";
-
-std::string joinLines(const std::vector<std::string>& lines, bool finalBreak = false)
-{
-    std::string text;
-    for (std::size_t k = 0; k < lines.size(); ++k)
-        text += (k ? "\r\n" : "") + lines[k];
-    return finalBreak && !lines.empty() ? text + "\r\n" : text;
-}
 
 // The worked example: nine lines, two sections.
 const std::vector<std::string> kExample = {
@@ -65,7 +60,7 @@ protected:
 
 TEST_F(GenerationRun, WorkedExampleGivesItsFilesByteForByte)
 {
-    ASSERT_EQ(run(joinLines(kExample)), GenerationResult::Written);
+    ASSERT_EQ(run(joinedLines(kExample)), GenerationResult::Written);
 
     const std::string hp0 = H + "\"Vetores:\r\nSoma de dois vetores\r\nProduto escalar\"\r\n";
     const std::string hp1 = H + "\"Matrizes:\r\nDeterminante 2x2\"";
@@ -73,7 +68,7 @@ TEST_F(GenerationRun, WorkedExampleGivesItsFilesByteForByte)
     EXPECT_EQ(hp0.size(), 72u);
     EXPECT_EQ(output("HP0001"), hp1);
     EXPECT_EQ(hp1.size(), 50u);
-    EXPECT_EQ(output("Original.txt"), joinLines(kExample));
+    EXPECT_EQ(output("Original.txt"), joinedLines(kExample));
     EXPECT_THAT(sectionFiles(), ElementsAre("HP0000", "HP0001"));
 
     const std::string installer = output("instala");
@@ -102,7 +97,7 @@ TEST_F(GenerationRun, WorkedExampleGivesItsFilesByteForByte)
 
 TEST_F(GenerationRun, FeedbackComesInTheOrderOfTheRun)
 {
-    run(joinLines(kExample));
+    run(joinedLines(kExample));
     EXPECT_THAT(host.calls,
                 ElementsAre("started 9", "pending", "options", "destination", "file HP0000",
                             "pending", "progress 4", "progress 5", "progress 6", "file HP0001",
@@ -113,7 +108,7 @@ TEST_F(GenerationRun, FeedbackComesInTheOrderOfTheRun)
 TEST_F(GenerationRun, IndexingAndSortingShapeOnlyTheInstaller)
 {
     host.indexingAt = [](int) { return true; };
-    run(joinLines(kExample));
+    run(joinedLines(kExample));
     EXPECT_EQ(output("HP0000").size(), 72u);
     EXPECT_THAT(output("instala"),
                 HasSubstr("{\r\nMatrizes~0001\r\nVetores~0000\r\n } 1 CHOOSE\r\n"
@@ -124,7 +119,7 @@ TEST_F(GenerationRun, IndexingAndSortingShapeOnlyTheInstaller)
 TEST_F(GenerationRun, MenuKeepsTextOrderWithoutSorting)
 {
     host.sortingValue = false;
-    run(joinLines(kExample));
+    run(joinedLines(kExample));
     EXPECT_THAT(output("instala"), HasSubstr("{\r\nVetores\r\nMatrizes\r\n } 1 CHOOSE"));
 }
 
@@ -132,14 +127,14 @@ TEST_F(GenerationRun, IndexingIsReadAgainForEverySection)
 {
     // Ticked while the run lets pending work happen after the first section is named.
     host.indexingAt = [](int reads) { return reads >= 1; };
-    run(joinLines({SEP, "A:", "x", "", SEP, "B:", "y", "", SEP, "C:", "z"}));
+    run(joinedLines({SEP, "A:", "x", "", SEP, "B:", "y", "", SEP, "C:", "z"}));
     EXPECT_THAT(output("instala"), HasSubstr("STO {A\r\nB~0001\r\nC~0002\r\n} LDestino"));
 }
 
 TEST_F(GenerationRun, HeaderCarriesTheOptions)
 {
     host.options = {'0', 'G', ','};
-    run(joinLines(kExample));
+    run(joinedLines(kExample));
     EXPECT_EQ(output("HP0001"), "%%HP: T(0)A(G)F(,);\r\n\"Matrizes:\r\nDeterminante 2x2\"");
     EXPECT_EQ(output("instala").substr(0, 21), "%%HP: T(0)A(G)F(,);\r\n");
 }
@@ -156,7 +151,7 @@ class SectionFiles : public GenerationRun, public ::testing::WithParamInterface<
 TEST_P(SectionFiles, HoldTheSectionsAsCalculatorStrings)
 {
     const SectionCase& c = GetParam();
-    run(joinLines(c.lines, c.finalBreak));
+    run(joinedLines(c.lines, c.finalBreak));
     std::vector<std::string> expectedNames;
     for (std::size_t k = 0; k < c.files.size(); ++k) {
         const std::string name = "HP000" + std::to_string(k);
@@ -164,7 +159,7 @@ TEST_P(SectionFiles, HoldTheSectionsAsCalculatorStrings)
         EXPECT_EQ(output(name), H + c.files[k]) << name;
     }
     EXPECT_EQ(sectionFiles(), expectedNames);
-    EXPECT_EQ(output("Original.txt"), joinLines(c.lines, c.finalBreak));
+    EXPECT_EQ(output("Original.txt"), joinedLines(c.lines, c.finalBreak));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -193,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GenerationRun, WithoutSectionsTheInstallerHasEmptyLists)
 {
-    run(joinLines({"a", "b", SEP}));
+    run(joinedLines({"a", "b", SEP}));
     EXPECT_THAT(output("instala"),
                 HasSubstr("{ \\<< CLLCD \"Escolha\" {\r\n } 1 CHOOSE\r\n"
                           "IF 1 == THEN EVAL END \\>> } OBJ\\-> DROP VerTxt STO {} LDestino STO {\r\n"
@@ -202,7 +197,7 @@ TEST_F(GenerationRun, WithoutSectionsTheInstallerHasEmptyLists)
 
 TEST_F(GenerationRun, OneSectionAndAnEmptyLabelEntry)
 {
-    run(joinLines({SEP, ":", "x"}));
+    run(joinedLines({SEP, ":", "x"}));
     EXPECT_THAT(output("instala"), HasSubstr("\"Escolha\" {\r\n\r\n } 1 CHOOSE\r\n"));
     EXPECT_THAT(output("instala"), HasSubstr("VerTxt STO {\r\n} LDestino STO {\r\nHP0000\r\n"));
     EXPECT_THAT(output("instala"), HasSubstr("\r\n1 1\r\n"));
@@ -211,9 +206,9 @@ TEST_F(GenerationRun, OneSectionAndAnEmptyLabelEntry)
 TEST_F(GenerationRun, LongLinesAreCutInSectionFilesButNotInTheCopy)
 {
     const std::string longLine(5000, 'x');
-    run(joinLines({SEP, "L:", longLine}));
+    run(joinedLines({SEP, "L:", longLine}));
     EXPECT_EQ(output("HP0000"), H + "\"L:\r\n" + std::string(4096, 'x') + "\"");
-    EXPECT_EQ(output("Original.txt"), joinLines({SEP, "L:", longLine}));
+    EXPECT_EQ(output("Original.txt"), joinedLines({SEP, "L:", longLine}));
 }
 
 TEST_F(GenerationRun, NumbersPassFourDigits)
@@ -224,7 +219,7 @@ TEST_F(GenerationRun, NumbersPassFourDigits)
         lines.push_back("L:");
     }
     host.indexingAt = [](int) { return true; };
-    run(joinLines(lines, true));
+    run(joinedLines(lines, true));
     EXPECT_EQ(output("HP9999"), H + "\"L:\r\n\"");
     EXPECT_EQ(output("HP10000"), H + "\"L:\r\n\"");
     EXPECT_THAT(output("instala"), HasSubstr("\r\nL~9999\r\nL~10000\r\n} LDestino"));
@@ -233,7 +228,7 @@ TEST_F(GenerationRun, NumbersPassFourDigits)
 
 TEST_F(GenerationRun, WithoutSeparatorNothingHappensButTheWarning)
 {
-    EXPECT_EQ(run(joinLines({"a", "b"})), GenerationResult::NoSeparator);
+    EXPECT_EQ(run(joinedLines({"a", "b"})), GenerationResult::NoSeparator);
     EXPECT_THAT(host.calls, ElementsAre("warn"));
     EXPECT_TRUE(fs::is_empty(dir.path()));
 }
@@ -241,7 +236,7 @@ TEST_F(GenerationRun, WithoutSeparatorNothingHappensButTheWarning)
 TEST_F(GenerationRun, EmptyFolderNameTakesTheDefault)
 {
     host.folder = "";
-    run(joinLines(kExample));
+    run(joinedLines(kExample));
     EXPECT_EQ(host.calls.front(), "setFolderName 21_12_2023_14_30_00");
     EXPECT_TRUE(fs::exists(dir.path() / "21_12_2023_14_30_00" / "HP0001"));
 }
@@ -258,7 +253,7 @@ TEST_P(FolderNames, ChooseTheDestination)
 {
     dir.write("arquivo", "x");
     host.folder = GetParam().folder;
-    run(joinLines(kExample));
+    run(joinedLines(kExample));
     fs::path expected = (dir.path() / GetParam().destination).lexically_normal();
     if (!expected.has_filename())
         expected = expected.parent_path();
@@ -280,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GenerationRun, WildcardNameMakesNoFolder)
 {
     host.folder = "x*y";
-    run(joinLines(kExample));
+    run(joinedLines(kExample));
     EXPECT_FALSE(fs::exists(dir.path() / "x*y"));
 }
 
@@ -290,7 +285,7 @@ TEST_P(LeavingNames, AreRefusedBeforeAnythingChanges)
 {
     host.folder = GetParam();
     try {
-        run(joinLines(kExample));
+        run(joinedLines(kExample));
         FAIL() << "no error";
     } catch (const Error& e) {
         EXPECT_THAT(e.what(), HasSubstr(GetParam()));
@@ -304,8 +299,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LeavingNames,
 
 TEST_F(GenerationRun, OverwritesAnEarlierRunAndLeavesItsExtraFiles)
 {
-    run(joinLines({SEP, "A:", "1", "", SEP, "B:", "2", "", SEP, "C:", "3"}));
-    run(joinLines(kExample));
+    run(joinedLines({SEP, "A:", "1", "", SEP, "B:", "2", "", SEP, "C:", "3"}));
+    run(joinedLines(kExample));
     EXPECT_EQ(output("HP0000").size(), 72u);
     EXPECT_EQ(output("HP0002"), H + "\"C:\r\n3\"");
 }
@@ -313,7 +308,7 @@ TEST_F(GenerationRun, OverwritesAnEarlierRunAndLeavesItsExtraFiles)
 TEST_F(GenerationRun, RootThatIsAFileIsReportedWithItsPath)
 {
     const fs::path file = dir.write("raiz", "x");
-    text_ = joinLines(kExample);
+    text_ = joinedLines(kExample);
     TextLines lines = TextLines::split(text_);
     try {
         GerarArquivos(lines, file, host);
@@ -327,8 +322,8 @@ TEST_F(GenerationRun, CopyReplacesAnEarlierOneWholeAndLeavesNoPassingFile)
 {
     fs::create_directories(dir.path() / "saida");
     dir.write("saida/Original.txt", "antigo");
-    run(joinLines(kExample));
-    EXPECT_EQ(output("Original.txt"), joinLines(kExample));
+    run(joinedLines(kExample));
+    EXPECT_EQ(output("Original.txt"), joinedLines(kExample));
     EXPECT_FALSE(fs::exists(dir.path() / "saida" / ".Original.txt.parcial"));
 }
 
@@ -336,7 +331,7 @@ TEST_F(GenerationRun, CopyThatCannotBeCreatedNamesItsFullPath)
 {
     fs::create_directories(dir.path() / "saida" / "Original.txt");
     try {
-        run(joinLines(kExample));
+        run(joinedLines(kExample));
         FAIL() << "no error";
     } catch (const Error& e) {
         EXPECT_EQ(std::string(e.what()),
@@ -348,7 +343,7 @@ TEST_F(GenerationRun, SectionFileThatCannotBeCreatedStopsTheRun)
 {
     fs::create_directories(dir.path() / "saida" / "HP0001");
     try {
-        run(joinLines(kExample));
+        run(joinedLines(kExample));
         FAIL() << "no error";
     } catch (const Error& e) {
         EXPECT_THAT(e.what(), HasSubstr((dir.path() / "saida" / "HP0001").string()));
@@ -374,7 +369,7 @@ TEST_F(FullDisk, SectionFileIsReportedAndEarlierFilesStayComplete)
 {
     fillUp("HP0001");
     try {
-        run(joinLines(kExample));
+        run(joinedLines(kExample));
         FAIL() << "no error";
     } catch (const Error& e) {
         EXPECT_EQ(std::string(e.what()),
@@ -389,7 +384,7 @@ TEST_F(FullDisk, CopyOfTheTextIsReportedAndNeverLeftHalfWritten)
     // The copy is written under a passing name first.
     fillUp(".Original.txt.parcial");
     try {
-        run(joinLines(kExample));
+        run(joinedLines(kExample));
         FAIL() << "no error";
     } catch (const Error& e) {
         EXPECT_EQ(std::string(e.what()),
@@ -404,7 +399,7 @@ TEST_F(FullDisk, CopyOfTheTextIsReportedAndNeverLeftHalfWritten)
 TEST_F(FullDisk, InstallerIsReported)
 {
     fillUp("instala");
-    EXPECT_THROW(run(joinLines(kExample)), Error);
+    EXPECT_THROW(run(joinedLines(kExample)), Error);
     EXPECT_EQ(output("HP0001").size(), 50u);
     EXPECT_NE(host.calls.back(), "pending");
 }

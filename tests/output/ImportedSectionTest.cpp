@@ -1,6 +1,7 @@
 #include "output/ImportedSection.h"
 
 #include "document/Markup.h"
+#include "support/JoinedLines.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,9 @@
 namespace quelmaro {
 namespace {
 
-const std::string SEP(kSeparador);
+using test::joinedLines;
 
-std::string joined(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (std::size_t k = 0; k < lines.size(); ++k)
-        text += (k ? "\r\n" : "") + lines[k];
-    return text;
-}
+const std::string SEP(kSeparador);
 
 struct HeldCase {
     const char* what;
@@ -32,7 +27,7 @@ class Held : public ::testing::TestWithParam<HeldCase> {};
 
 TEST_P(Held, IsWhatTheCalculatorKeeps)
 {
-    const std::string bytes = joined(GetParam().lines);
+    const std::string bytes = joinedLines(GetParam().lines);
     const TextLines text = TextLines::split(bytes);
     const std::vector<SectionSpan> spans = scanSections(text);
     ASSERT_FALSE(spans.empty());
@@ -81,7 +76,7 @@ TEST(Screen, CutsAtLineBreaksAndAt22Characters)
 
 TEST(Menu, ListsTheEntriesInTheRunsOrder)
 {
-    const std::string bytes = joined({SEP, "beta:", "", SEP, "Alfa:", "", SEP, "gama:"});
+    const std::string bytes = joinedLines({SEP, "beta:", "", SEP, "Alfa:", "", SEP, "gama:"});
     const TextLines text = TextLines::split(bytes);
     const LabelComparison byBytes = [](std::string_view a, std::string_view b) { return a.compare(b); };
     EXPECT_EQ(menuEntries(text, false, false, byBytes), (std::vector<std::string>{"beta", "Alfa", "gama"}));

@@ -1,6 +1,7 @@
 #include "output/OutputCheck.h"
 
 #include "document/Markup.h"
+#include "support/JoinedLines.h"
 
 #include <gtest/gtest.h>
 
@@ -11,22 +12,16 @@
 namespace quelmaro {
 namespace {
 
-const std::string SEP(kSeparador);
+using test::joinedLines;
 
-std::string joined(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (std::size_t k = 0; k < lines.size(); ++k)
-        text += (k ? "\r\n" : "") + lines[k];
-    return text;
-}
+const std::string SEP(kSeparador);
 
 // kind, section, line, column
 using Found = std::tuple<ProblemKind, int, int, int>;
 
 std::vector<Found> check(const std::vector<std::string>& lines, char scheme = '3', bool indexing = false)
 {
-    const std::string bytes = joined(lines);
+    const std::string bytes = joinedLines(lines);
     const TextLines text = TextLines::split(bytes);
     TransferOptions options;
     options.scheme = scheme;
@@ -150,7 +145,7 @@ TEST(CheckDescription, CountsPlacesFromOne)
 
 TEST(CheckMessages, ShowTheCharactersAsTheCalculatorDoesInUtf8)
 {
-    const std::string bytes = joined({SEP, "Pre\xe7o\x87:", "\\pi \\000 \x8d", "", SEP, "Pre\xe7o\x87:", "x"});
+    const std::string bytes = joinedLines({SEP, "Pre\xe7o\x87:", "\\pi \\000 \x8d", "", SEP, "Pre\xe7o\x87:", "x"});
     const TextLines text = TextLines::split(bytes);
     std::vector<std::string> messages;
     for (const OutputProblem& p : checkOutput(text, TransferOptions{}, false))
