@@ -40,14 +40,8 @@ make_input="$top/build-bench/bench/make_input"
 bench_analysis="$top/build-bench/bench/bench_analysis"
 
 # --- Inputs -------------------------------------------------------------------------------------
-if [ -d /dev/shm ] && [ -w /dev/shm ] && [ "$(stat -f -c %T /dev/shm)" = tmpfs ]; then
-    tmp="$(mktemp -d -p /dev/shm quelmaro-bench.XXXXXX)"
-    where="tmpfs (/dev/shm)"
-else
-    tmp="$(mktemp -d)"
-    where="$(stat -f -c %T "$tmp") (no tmpfs at /dev/shm)"
-fi
-trap 'rm -rf "$tmp"' EXIT
+source "$top/bench/work_folder.sh"
+work_folder quelmaro-bench
 
 in1m="$tmp/in1m.txt"
 in100k="$tmp/in100k.txt"

@@ -42,14 +42,8 @@ start_window="$top/build-bench/bench/start_window"
 minimal_window="$top/build-bench/bench/minimal_window"
 
 # --- Work folder and environment ----------------------------------------------------------------
-if [ -d /dev/shm ] && [ -w /dev/shm ] && [ "$(stat -f -c %T /dev/shm)" = tmpfs ]; then
-    tmp="$(mktemp -d -p /dev/shm quelmaro-gui.XXXXXX)"
-    where="tmpfs (/dev/shm)"
-else
-    tmp="$(mktemp -d)"
-    where="$(stat -f -c %T "$tmp") (no tmpfs at /dev/shm)"
-fi
-trap 'rm -rf "$tmp"' EXIT
+source "$top/bench/work_folder.sh"
+work_folder quelmaro-gui
 mkdir -p "$tmp/home" "$tmp/start" "$tmp/gui"
 mkdir -m 700 "$tmp/runtime"
 # Nothing may reach the real home folder (the program makes its output root there).
