@@ -1,48 +1,34 @@
 #pragma once
-// The editor lines over a byte buffer in memory: the whole text as one string plus the start of
-// every row, so that reading a line is direct and an edit moves bytes once.
+// The editor lines over a byte buffer in memory.
 
-#include "document/EditorLines.h"
-#include "document/TextFile.h"
+#include "document/BufferLines.h"
 
-#include <vector>
+#include <algorithm>
 
 namespace quelmaro {
 
-class LineBuffer final : public EditorLines {
+class LineBuffer final : public BufferLines {
 public:
     // `maxLength` is the text limit: an insertion that would pass it fails.
-    explicit LineBuffer(std::size_t maxLength = kTextLimit);
+    explicit LineBuffer(std::size_t maxLength = kTextLimit) : BufferLines(maxLength) {}
 
-    int count() const override;
-    std::string line(int i) const override;
-    void insertLine(int i, std::string_view s) override;
-    void deleteLine(int i) override;
-    void clear() override;
-    void load(const std::string& path) override;
-    void save(const std::string& path) const override;
-    void readAll(const std::function<void(TextLines&)>& use) const override;
-    void replaceAll(std::string text) override;
+    void load(const std::string& path) override { assign(loadText(path, maxLength())); }
     std::size_t caretPosition() const override { return caret_; }
-    void setCaretPosition(std::size_t position) override;
-    int caretRow() const override;
+    void setCaretPosition(std::size_t position) override { caret_ = std::min(position, text_.size()); }
     void scrollToEnd() override {}
     void scrollOneRowUp() override {}
 
     // The text's bytes, as save writes them.
-    const std::string& text() const { return text_; }
+    const std::string& text() const { return text_.bytes(); }
+
+protected:
+    const TextBuffer& buffer() const override { return text_; }
+    void edit(const TextBuffer::Edit& change, std::size_t caret) override;
+    void assign(std::string text) override;
 
 private:
-    int rowCount() const { return static_cast<int>(rowStart_.size()); }
-    std::size_t rowEnd(int row) const;
-    void insertBytes(std::size_t at, std::string_view bytes);
-    void eraseBytes(std::size_t from, std::size_t to);
-    void setText(std::string text);
-
-    std::string text_;
-    std::vector<std::size_t> rowStart_{0}; // the start of every row; row 0 always exists
+    TextBuffer text_;
     std::size_t caret_ = 0;
-    std::size_t maxLength_;
 };
 
 } // namespace quelmaro
