@@ -1,36 +1,148 @@
 #pragma once
-// The step-3 editor: a plain-text editor whose content always fits the document model. Whatever the
-// user types or pastes arrives as rows of characters of its character table: line breaks of every
-// form become row breaks and NUL is dropped. With the Windows-1252 table a character outside it
-// becomes "?"; with the calculator's, the text is converted as a UTF-8 file is (its symbols, ASCII
-// look-alikes, "?" for the rest).
+// The step-3 editor: a plain-text editor that keeps its text as the document's bytes (one byte a
+// character, CR LF between rows) and shows it through a character table, wrapping rows at the
+// view's width. Only the rows on screen are laid out, so a text of any size loads, is read and is
+// replaced at the cost of copying its bytes.
+//
+// Whatever the user types or pastes arrives as rows of characters of the table: line breaks of
+// every form become row breaks and NUL is dropped. With the Windows-1252 table a character outside
+// it becomes "?"; with the calculator's, the text is converted as a UTF-8 file is (its symbols,
+// ASCII look-alikes, "?" for the rest).
 
+#include "document/EditHistory.h"
+#include "document/TextBuffer.h"
 #include "ui/Cp1252.h"
+#include "ui/RowLayouts.h"
 
-#include <QPlainTextEdit>
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
 
 namespace quelmaro {
 
-class PlainTextEditor : public QPlainTextEdit {
+class PlainTextEditor : public QAbstractScrollArea {
     Q_OBJECT
 public:
     explicit PlainTextEditor(QWidget* parent);
 
     // How the editor's characters stand for the document's bytes; Windows-1252 until set.
     CharacterTable characterTable() const { return table_; }
-    void setCharacterTable(CharacterTable table) { table_ = table; }
+    void setCharacterTable(CharacterTable table);
 
-    // The text brought to the model's characters, with "\n" between rows.
-    QString toModelCharacters(const QString& text) const;
+    const TextBuffer& text() const { return text_; }
+    // The text as characters, "\n" between rows.
+    QString toPlainText() const;
+    // What typed or pasted characters become in the document's bytes.
+    std::string toModelBytes(const QString& characters) const;
+
+    // The program's own changes: they are not undoable and clear the undo history. The caret goes
+    // to `caret` (to the start for a new text) and the view follows it.
+    void setBytes(std::string bytes);
+    void replaceBytes(const TextBuffer::Edit& change, std::size_t caret);
+
+    // The caret and the selection, in bytes from the start of the text.
+    std::size_t caretPosition() const { return caret_; }
+    std::size_t selectionStart() const { return std::min(caret_, anchor_); }
+    std::size_t selectionEnd() const { return std::max(caret_, anchor_); }
+    bool hasSelection() const { return caret_ != anchor_; }
+    // Moves the caret, dropping the selection, and scrolls it into view.
+    void setCaretPosition(std::size_t position);
+    void setSelection(std::size_t anchor, std::size_t caret);
+
+    // Scrolling, which never moves the caret: on-screen lines down (n > 0) or up, and to the end.
+    void scrollLines(int n);
+    void scrollToEnd();
+
+public slots:
+    void undo();
+    void redo();
+    void cut();
+    void copy() const;
+    void paste();
+    void deleteSelection();
+    void selectAll();
+
+signals:
+    // After every change of the text, the user's and the program's.
+    void textChanged();
 
 protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
-    bool canInsertFromMimeData(const QMimeData* source) const override;
-    void insertFromMimeData(const QMimeData* source) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
+    // A place on screen: an on-screen line of a row.
+    struct ScreenLine {
+        int row = 0;
+        int line = 0;
+        auto operator<=>(const ScreenLine&) const = default;
+    };
+
+    // Editing by the user: undoable, held to the text limit.
+    void userReplace(std::size_t from, std::size_t to, std::string bytes, EditHistory::Kind kind);
+    void insertTyped(const QString& characters, EditHistory::Kind kind);
+    void applyStep(std::size_t at, std::size_t removedSize, const std::string& inserted);
+    void textEdited();
+
+    // Caret movement.
+    void moveCaret(std::size_t position, bool select);
+    std::size_t previousPosition(std::size_t position) const;
+    std::size_t nextPosition(std::size_t position) const;
+    std::size_t previousWord(std::size_t position) const;
+    std::size_t nextWord(std::size_t position) const;
+    std::size_t verticalMove(std::size_t position, int lines);
+    std::size_t lineStart(std::size_t position);
+    std::size_t lineEnd(std::size_t position);
+    bool isWordByte(std::size_t position) const;
+    bool handleMoveKey(QKeyEvent* event);
+    bool handleEditKey(QKeyEvent* event);
+
+    // The view.
+    ScreenLine screenLineOf(std::size_t position);
+    qreal columnX(std::size_t position);
+    std::size_t positionAt(QPointF point);
+    QRectF caretRect();
+    ScreenLine nextLine(ScreenLine at);
+    ScreenLine previousLine(ScreenLine at);
+    // The first line of a view whose last full line is `bottom`.
+    ScreenLine topEndingAt(ScreenLine bottom);
+    ScreenLine lastLine();
+    void setTop(ScreenLine top);
+    void ensureCaretVisible();
+    void relayout();
+    void updateScrollBar();
+    void restartBlink();
+    int visibleLines() const;
+    qreal textWidth() const;
+    void copyTo(int mode) const;
+
+    TextBuffer text_;
     CharacterTable table_ = CharacterTable::Windows1252;
+    RowLayouts layouts_{text_};
+    EditHistory history_;
+    std::size_t caret_ = 0;
+    std::size_t anchor_ = 0;
+    ScreenLine top_;
+    qreal wantedX_ = -1; // the column kept while the caret moves up and down
+    QString preedit_;
+    bool caretShown_ = false;
+    bool selecting_ = false;
+    int dragScroll_ = 0;
+    QBasicTimer blink_;
+    QBasicTimer dragTimer_;
 };
 
 } // namespace quelmaro

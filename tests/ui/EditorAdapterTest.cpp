@@ -9,8 +9,6 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -102,10 +100,11 @@ TEST_F(EditorAdapter, WrappedRowsStayOneLine)
 {
     const std::string row(400, 'w');
     lines.replaceAll(row + "\r\nnext");
-    ASSERT_GT(editor.document()->lastBlock().layout()->lineCount() +
-                  editor.document()->firstBlock().layout()->lineCount(),
-              2)
-        << "the long row should wrap on screen";
+    // On screen the long row wraps: Down moves within it.
+    editor.setCaretPosition(0);
+    QTest::keyClick(&editor, Qt::Key_Down);
+    ASSERT_GT(lines.caretPosition(), 0u) << "the long row should wrap on screen";
+    ASSERT_EQ(lines.caretRow(), 0);
     EXPECT_EQ(lines.count(), 2);
     EXPECT_EQ(lines.line(0), row);
     lines.setCaretPosition(150);
@@ -135,7 +134,7 @@ TEST_F(EditorAdapter, BytesLoadedForTheCalculatorShowItsSymbols)
     EXPECT_EQ(lines.line(0), "\x87r\xB2 \x89 1");
     EXPECT_EQ(lines.findLine("\x81", kLineReadLimit), 1);
     lines.insertLine(1, "\x9F\x8D");
-    EXPECT_EQ(editor.document()->findBlockByNumber(1).text(), QString::fromUtf8("∞→"));
+    EXPECT_EQ(editor.toPlainText().split(u'\n')[1], QString::fromUtf8("∞→"));
     EXPECT_EQ(lines.line(1), "\x9F\x8D");
 }
 
