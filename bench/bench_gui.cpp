@@ -30,9 +30,7 @@
 #include "analysis/TextAnalysis.h"
 #include "document/TextFile.h"
 #include "document/TextLines.h"
-#include "ui/Cp1252.h"
 #include "ui/FileSelection.h"
-#include "ui/PlainTextEditor.h"
 #include "ui/QtEditorLines.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpeedButton.h"
@@ -51,7 +49,6 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
-#include <QTextDocument>
 #include <QTest>
 #include <QTimer>
 
@@ -307,28 +304,8 @@ std::string msText(double ms)
     return buf;
 }
 
-// The rows of model bytes (CR LF breaks) as the editor's characters, "\n" between rows: the
-// conversion that loading and every replacement of the whole text go through.
-QString editorCharacters(const std::string& bytes)
-{
-    QString text;
-    text.reserve(static_cast<qsizetype>(bytes.size()));
-    std::size_t start = 0;
-    for (std::size_t k = 0; k <= bytes.size(); ++k) {
-        if (k == bytes.size() || bytes[k] == '\r') {
-            text += quelmaro::fromCp1252(std::string_view(bytes).substr(start, k - start));
-            if (k < bytes.size()) {
-                text += u'\n';
-                ++k;
-            }
-            start = k + 1;
-        }
-    }
-    return text;
-}
-
 // Where the time of (a) and (c) goes: their parts, each timed alone on the same text (median of
-// `runs`), the bare Qt editor's share included.
+// `runs`).
 void breakdown(const fs::path& input, const fs::path& root, quelmaro::TfrSobre& about, int runs)
 {
     std::map<std::string, std::vector<double>> parts;
@@ -341,65 +318,38 @@ void breakdown(const fs::path& input, const fs::path& root, quelmaro::TfrSobre& 
         part();
         parts[name].push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
     };
-    std::string analysed;
     for (int round = 0; round <= runs; ++round) {
         std::string bytes;
         time("loadText (read the file, CR LF breaks)", [&] { bytes = quelmaro::loadText(input.string()); });
-        QString chars;
-        time("bytes -> editor characters (fromCp1252 per row)", [&] { chars = editorCharacters(bytes); });
-        {
-            quelmaro::PlainTextEditor editor(nullptr);
-            editor.resize(296, 228);
-            editor.show();
+        auto window = std::make_unique<TfrPrincipal>(root, about);
+        window->show();
+        settle();
+        auto& lines = dynamic_cast<quelmaro::QtEditorLines&>(window->lines());
+        time("QtEditorLines::replaceAll into the empty editor, shown", [&] {
+            lines.replaceAll(bytes);
             settle();
-            time("bare editor: setPlainText into an empty editor", [&] {
-                editor.setPlainText(chars);
-                settle();
-            });
-            QString raw;
-            time("bare editor: QTextDocument::toRawText", [&] { raw = editor.document()->toRawText(); });
-            if (analysed.empty()) {
-                quelmaro::TextLines lines = quelmaro::TextLines::split(bytes);
-                quelmaro::analyseText(lines);
-                analysed = lines.join();
-            }
-            const QString after = editorCharacters(analysed);
-            time("bare editor: setPlainText over the loaded text", [&] {
-                editor.setPlainText(after);
-                settle();
-            });
-        }
-        {
-            auto window = std::make_unique<TfrPrincipal>(root, about);
-            window->show();
+        });
+        time("QtEditorLines::readAll (TextLines::split)", [&] { lines.readAll([](quelmaro::TextLines&) {}); });
+        std::string analysed;
+        time("analyseText + join, in memory", [&] {
+            quelmaro::TextLines text = quelmaro::TextLines::split(lines.bytes());
+            quelmaro::analyseText(text);
+            analysed = text.join();
+        });
+        time("QtEditorLines::replaceAll (the analysed text back in), shown", [&] {
+            lines.replaceAll(std::move(analysed));
             settle();
-            window->lines().replaceAll(bytes);
-            settle();
-            auto& lines = dynamic_cast<quelmaro::QtEditorLines&>(window->lines());
-            std::string back;
-            time("QtEditorLines::bytes (whole text out)", [&] { back = lines.bytes(); });
-            time("QtEditorLines::readAll (bytes + TextLines::split)", [&] { lines.readAll([](quelmaro::TextLines&) {}); });
-            time("analyseText + join, in memory", [&] {
-                quelmaro::TextLines text = quelmaro::TextLines::split(back);
-                quelmaro::analyseText(text);
-                back = text.join();
-            });
-            time("QtEditorLines::replaceAll (the analysed text back in)", [&] {
-                lines.replaceAll(back);
-                settle();
-            });
-            window.reset();
-            settle();
-        }
+        });
+        window.reset();
+        settle();
         if (round == 0)
             parts.clear(), order.clear();
     }
     std::printf("\n-- where the time of (a) and (c) goes: each part alone, same text\n");
     for (const std::string& name : order)
         printSeries(name, parts[name]);
-    std::printf("   (a) = loadText + bytes() of the empty editor + characters + setPlainText into an empty editor;\n"
-                "   (c) = readAll twice (ExisteSeparador, AnalisaTexto) + analyseText + join + replaceAll,\n"
-                "         replaceAll = bytes() once more (the no-change test) + characters + setPlainText over the text\n");
+    std::printf("   (a) = loadText + replaceAll into the empty editor;\n"
+                "   (c) = readAll twice (ExisteSeparador, AnalisaTexto) + analyseText + join + replaceAll\n");
 }
 
 } // namespace
