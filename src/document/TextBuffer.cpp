@@ -72,7 +72,8 @@ int TextBuffer::findRow(std::string_view needle, std::size_t within, int from) c
         if (hit == std::string_view::npos)
             return -1;
         row = rowOf(hit);
-        if (hit + needle.size() <= rowStart(row) + within && hit + needle.size() <= rowEnd(row))
+        // Measured from the row start: rowStart + within would wrap for a `within` like npos.
+        if (hit + needle.size() - rowStart(row) <= within && hit + needle.size() <= rowEnd(row))
             return row;
         // Past what reading sees of this row: go on from the next one.
         if (row + 1 >= rowCount())

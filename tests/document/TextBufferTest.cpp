@@ -1,0 +1,158 @@
+#include "document/TextBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <iterator>
+#include <ostream>
+#include <random>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace quelmaro::test {
+namespace {
+
+// The row index of `actual` is the one a fresh assign of the same bytes builds.
+void expectSameRows(const TextBuffer& actual)
+{
+    TextBuffer fresh;
+    fresh.assign(actual.bytes());
+    ASSERT_EQ(actual.rowCount(), fresh.rowCount());
+    EXPECT_EQ(actual.lineCount(), fresh.lineCount());
+    for (int r = 0; r < fresh.rowCount(); ++r) {
+        EXPECT_EQ(actual.rowStart(r), fresh.rowStart(r)) << "row " << r;
+        EXPECT_EQ(actual.rowEnd(r), fresh.rowEnd(r)) << "row " << r;
+    }
+    for (std::size_t p = 0; p <= actual.size() + 1; p += 3)
+        EXPECT_EQ(actual.rowOf(p), fresh.rowOf(p)) << "position " << p;
+}
+
+// The positions that are not between the CR and the LF of a line break.
+std::vector<std::size_t> validPositions(const std::string& text)
+{
+    std::vector<std::size_t> positions;
+    for (std::size_t p = 0; p <= text.size(); ++p)
+        if (p == 0 || text[p - 1] != '\r')
+            positions.push_back(p);
+    return positions;
+}
+
+TEST(TextBuffer, ReplaceKeepsTheRowsThatAssignBuilds)
+{
+    std::mt19937 random(20240611);
+    auto below = [&random](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+    };
+    TextBuffer buffer;
+    std::string expected;
+    for (int k = 0; k < 3000; ++k) {
+        const std::vector<std::size_t> positions = validPositions(expected);
+        std::size_t from = positions[below(positions.size())];
+        std::size_t to = positions[below(positions.size())];
+        if (from > to)
+            std::swap(from, to);
+        if (below(3) == 0)
+            to = from; // a pure insertion
+        std::string bytes;
+        // Longer insertions while the text is short, so that it grows and shrinks again.
+        const std::size_t length = below(expected.size() < 120 ? 9 : 3);
+        for (std::size_t n = 0; n < length; ++n) {
+            static constexpr std::string_view kPieces[] = {"a", "b", " ", "\r\n", "\r\n"};
+            bytes += kPieces[below(std::size(kPieces))];
+        }
+        SCOPED_TRACE("edit " + std::to_string(k));
+        buffer.replace(from, to, bytes);
+        expected.replace(from, to - from, bytes);
+        ASSERT_EQ(buffer.bytes(), expected);
+        expectSameRows(buffer);
+        if (::testing::Test::HasFailure())
+            return;
+    }
+}
+
+struct PositionCase {
+    const char* name;
+    std::string text;
+    std::vector<std::string> rows;
+    int lineCount;
+    struct At {
+        std::size_t position;
+        int row;
+        std::size_t valid;
+    };
+    std::vector<At> positions;
+};
+
+void PrintTo(const PositionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TextBufferPositions : public ::testing::TestWithParam<PositionCase> {};
+
+TEST_P(TextBufferPositions, FindsRowsAndValidPositions)
+{
+    const PositionCase& c = GetParam();
+    TextBuffer buffer;
+    buffer.assign(c.text);
+    ASSERT_EQ(buffer.rowCount(), static_cast<int>(c.rows.size()));
+    for (int r = 0; r < buffer.rowCount(); ++r)
+        EXPECT_EQ(buffer.row(r), c.rows[static_cast<std::size_t>(r)]) << "row " << r;
+    EXPECT_EQ(buffer.lineCount(), c.lineCount);
+    for (const PositionCase::At& at : c.positions) {
+        EXPECT_EQ(buffer.rowOf(at.position), at.row) << "position " << at.position;
+        EXPECT_EQ(buffer.validPosition(at.position), at.valid) << "position " << at.position;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextBufferEdges, TextBufferPositions,
+    ::testing::Values(
+        PositionCase{"empty", "", {""}, 0, {{0, 0, 0}, {1, 0, 0}}},
+        PositionCase{"one line", "ab", {"ab"}, 1, {{0, 0, 0}, {2, 0, 2}, {5, 0, 2}}},
+        PositionCase{"only a line break", "\r\n", {"", ""}, 1, {{0, 0, 0}, {1, 0, 0}, {2, 1, 2}}},
+        PositionCase{"ending with a line break",
+                     "ab\r\n",
+                     {"ab", ""},
+                     1,
+                     {{2, 0, 2}, {3, 0, 2}, {4, 1, 4}, {9, 1, 4}}},
+        PositionCase{"two lines", "ab\r\ncd", {"ab", "cd"}, 2, {{3, 0, 2}, {4, 1, 4}, {6, 1, 6}, {7, 1, 6}}},
+        PositionCase{"empty lines",
+                     "\r\n\r\nx",
+                     {"", "", "x"},
+                     3,
+                     {{1, 0, 0}, {2, 1, 2}, {3, 1, 2}, {4, 2, 4}, {5, 2, 5}}}));
+
+// What findRow must give: the first row from `from` on whose first `within` characters hold it.
+int firstRowHolding(const TextBuffer& buffer, std::string_view needle, std::size_t within, int from)
+{
+    for (int r = from; r < buffer.rowCount(); ++r)
+        if (buffer.row(r).substr(0, within).find(needle) != std::string_view::npos)
+            return r;
+    return -1;
+}
+
+TEST(TextBuffer, FindRowSeesOnlyTheFirstCharactersOfEachRow)
+{
+    TextBuffer buffer;
+    buffer.assign("xxabc\r\nabc\r\n\r\nzab\r\nabcabc\r\nab");
+    EXPECT_EQ(buffer.findRow("abc", 5, 0), 0);
+    EXPECT_EQ(buffer.findRow("abc", 4, 0), 1); // row 0 holds it only past its first 4 characters
+    EXPECT_EQ(buffer.findRow("abc", 2, 0), -1);
+    EXPECT_EQ(buffer.findRow("abc", 3, 2), 4);
+    EXPECT_EQ(buffer.findRow("c\r\na", 100, 0), -1); // never across a line break
+    EXPECT_EQ(buffer.findRow("ab", 100, buffer.rowCount()), -1);
+
+    const std::vector<std::string_view> needles = {"abc", "ab", "b", "", "c\r\n", "q"};
+    const std::vector<std::size_t> withins = {0, 1, 2, 3, 4, 5, 6, std::string_view::npos};
+    for (std::string_view needle : needles)
+        for (std::size_t within : withins)
+            for (int from = 0; from <= buffer.rowCount() + 1; ++from)
+                EXPECT_EQ(buffer.findRow(needle, within, from), firstRowHolding(buffer, needle, within, from))
+                    << "'" << needle << "' within " << within << " from " << from;
+}
+
+} // namespace
+} // namespace quelmaro::test
