@@ -280,15 +280,16 @@ void PlainTextEditor::setTop(ScreenLine top)
 
 void PlainTextEditor::updateScrollBar()
 {
-    QScrollBar* bar = verticalScrollBar();
-    const QSignalBlocker blocker(bar);
+    // Keep the top row; the lines inside it change with the text and the width.
     const ScreenLine end = topEndingAt(lastLine());
+    top_ = std::min(top_, end);
+    top_.line = std::min(top_.line, layouts_.lineCount(top_.row) - 1);
+    // The bar's signals stay on: the scroll area shows and hides the bar when its range changes,
+    // and the value it reports is already the top row.
+    QScrollBar* bar = verticalScrollBar();
     bar->setRange(0, end.row);
     bar->setPageStep(visibleLines());
     bar->setSingleStep(1);
-    top_ = std::min(top_, end);
-    if (top_.row >= text_.rowCount())
-        top_ = {};
     bar->setValue(top_.row);
 }
 
@@ -429,8 +430,6 @@ void PlainTextEditor::resizeEvent(QResizeEvent* event)
     const ScreenLine caret = screenLineOf(caret_);
     const bool caretWasShown = !(caret < top_);
     layouts_.setWidth(textWidth());
-    // Keep the top row; the lines inside it change with the width.
-    top_.line = std::min(top_.line, layouts_.lineCount(top_.row) - 1);
     updateScrollBar();
     if (caretWasShown)
         ensureCaretVisible();

@@ -294,6 +294,7 @@ void PlainTextEditor::inputMethodEvent(QInputMethodEvent* event)
     preedit_ = event->preeditString();
     const int row = text_.rowOf(caret_);
     layouts_.setPreedit(row, static_cast<int>(caret_ - text_.rowStart(row)), preedit_);
+    updateScrollBar(); // the composed text changes the lines of its row
     viewport()->update();
     event->accept();
 }
@@ -355,6 +356,7 @@ void PlainTextEditor::paste()
 
 void PlainTextEditor::mousePressEvent(QMouseEvent* event)
 {
+    wantedX_ = -1; // Up and Down go on from the clicked column
     if (event->button() == Qt::LeftButton) {
         selecting_ = true;
         moveCaret(positionAt(event->position()), event->modifiers() & Qt::ShiftModifier);

@@ -1,0 +1,704 @@
+// The step-3 editor driven as a user drives it: keys, the mouse, the wheel and input methods, read
+// back through its bytes, its caret and selection, and its scroll bar.
+
+#include "ui/PlainTextEditor.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetricsF>
+#include <QInputMethodEvent>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quelmaro {
+namespace {
+
+// The space between the frame and the text.
+constexpr qreal kMargin = 4;
+
+struct Key {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
+Key ctrl(Qt::Key key) { return {key, Qt::ControlModifier}; }
+Key shift(Qt::Key key) { return {key, Qt::ShiftModifier}; }
+
+class EditorFixture : public ::testing::Test {
+protected:
+    explicit EditorFixture(QSize size = {300, 200})
+    {
+        editor.resize(size);
+        editor.show();
+        editor.setFocus();
+        QObject::connect(&editor, &PlainTextEditor::textChanged, &editor, [this] { ++changes; });
+    }
+
+    void load(std::string text, std::size_t anchor = 0, std::size_t caret = 0)
+    {
+        editor.setBytes(std::move(text));
+        editor.setSelection(anchor, caret);
+        QCoreApplication::processEvents();
+        changes = 0;
+    }
+    const std::string& bytes() const { return editor.text().bytes(); }
+    void press(Key k) { QTest::keyClick(&editor, k.key, k.modifiers); }
+    void press(const std::vector<Key>& keys)
+    {
+        for (const Key& k : keys)
+            press(k);
+    }
+    void undoKey() { QTest::keySequence(&editor, QKeySequence(QKeySequence::Undo)); }
+    void redoKey() { QTest::keySequence(&editor, QKeySequence(QKeySequence::Redo)); }
+
+    QScrollBar& bar() const { return *editor.verticalScrollBar(); }
+    int caretRow() const { return editor.text().rowOf(editor.caretPosition()); }
+
+    // A point of the viewport on the view's on-screen line `line`, just past the characters `before`.
+    QPoint pointAt(int line, const QString& before) const
+    {
+        const QFontMetricsF metrics(editor.font());
+        return QPointF(kMargin + metrics.horizontalAdvance(before) + 1,
+                       kMargin + (line + 0.5) * metrics.lineSpacing())
+            .toPoint();
+    }
+    void click(int line, const QString& before, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::mouseClick(editor.viewport(), Qt::LeftButton, modifiers, pointAt(line, before));
+    }
+
+    // Where the caret is drawn, in the editor's coordinates; empty while it is out of the view.
+    QRect caretRect() const
+    {
+        return static_cast<const QWidget&>(editor).inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    }
+    bool caretInView() const
+    {
+        const QRect caret = caretRect();
+        return !caret.isEmpty() && editor.viewport()->geometry().contains(caret);
+    }
+
+    PlainTextEditor editor{nullptr};
+    int changes = 0;
+};
+
+// Moving the caret with the keys.
+
+struct Move {
+    const char* name;
+    std::string text;
+    std::size_t anchor;
+    std::size_t caret;
+    std::vector<Key> keys;
+    std::size_t anchorAfter;
+    std::size_t caretAfter;
+};
+
+void PrintTo(const Move& m, std::ostream* os) { *os << m.name; }
+
+class CaretMoves : public EditorFixture, public ::testing::WithParamInterface<Move> {};
+
+TEST_P(CaretMoves, PutTheCaretAndTheAnchor)
+{
+    const Move& m = GetParam();
+    load(m.text, m.anchor, m.caret);
+    press(m.keys);
+    EXPECT_EQ(editor.caretPosition(), m.caretAfter);
+    // The anchor is the selection's other end.
+    EXPECT_EQ(editor.selectionStart() + editor.selectionEnd() - editor.caretPosition(), m.anchorAfter);
+    EXPECT_EQ(bytes(), m.text);
+    EXPECT_EQ(changes, 0);
+}
+
+const std::string kTwoRows = "ab\r\ncd";
+const std::string kWords = "one two  three";
+const std::string kColumns = "abcdef\r\nxy\r\nabcdef";
+
+INSTANTIATE_TEST_SUITE_P(
+    PlainTextEditor, CaretMoves,
+    ::testing::Values(
+        Move{"RightStepsOverTheLineBreak", kTwoRows, 2, 2, {{Qt::Key_Right}}, 4, 4},
+        Move{"LeftStepsBackOverTheLineBreak", kTwoRows, 4, 4, {{Qt::Key_Left}}, 2, 2},
+        Move{"ShiftRightSelectsTheLineBreak", kTwoRows, 2, 2, {shift(Qt::Key_Right)}, 2, 4},
+        Move{"ShiftLeftGoesOnSelecting", kTwoRows, 5, 5, {shift(Qt::Key_Left), shift(Qt::Key_Left), shift(Qt::Key_Left)}, 5, 1},
+        Move{"LeftDropsASelectionAtItsStart", kTwoRows, 1, 5, {{Qt::Key_Left}}, 1, 1},
+        Move{"RightDropsASelectionAtItsEnd", kTwoRows, 5, 1, {{Qt::Key_Right}}, 5, 5},
+        Move{"CtrlRightGoesToTheNextWords", kWords, 0, 0, {ctrl(Qt::Key_Right), ctrl(Qt::Key_Right)}, 9, 9},
+        Move{"CtrlLeftGoesToTheWordStarts", kWords, 14, 14, {ctrl(Qt::Key_Left), ctrl(Qt::Key_Left)}, 4, 4},
+        Move{"CtrlRightAtARowEndGoesToTheNextRow", kTwoRows, 2, 2, {ctrl(Qt::Key_Right)}, 4, 4},
+        Move{"CtrlLeftAtARowStartGoesToThePreviousRow", kTwoRows, 4, 4, {ctrl(Qt::Key_Left)}, 2, 2},
+        Move{"AccentedLettersAreWordCharacters", "caf\xE9 bar", 0, 0, {ctrl(Qt::Key_Right)}, 5, 5},
+        Move{"CtrlShiftRightSelectsAWord", kWords, 0, 0, {{Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier}}, 0, 4},
+        Move{"DownKeepsTheColumnPastAShortRow", kColumns, 4, 4, {{Qt::Key_Down}, {Qt::Key_Down}}, 16, 16},
+        Move{"UpKeepsTheColumnPastAShortRow", kColumns, 16, 16, {{Qt::Key_Up}, {Qt::Key_Up}}, 4, 4},
+        Move{"ShiftDownSelects", kColumns, 4, 4, {shift(Qt::Key_Down)}, 4, 10},
+        Move{"UpOnTheFirstRowGoesToTheStart", kTwoRows, 1, 1, {{Qt::Key_Up}}, 0, 0},
+        Move{"DownOnTheLastRowGoesToTheEnd", kTwoRows, 4, 4, {{Qt::Key_Down}}, 6, 6},
+        Move{"HomeAndEndStayInTheRow", "ab\r\ncdef\r\ng", 5, 5, {{Qt::Key_Home}}, 4, 4},
+        Move{"EndStopsBeforeTheLineBreak", "ab\r\ncdef\r\ng", 5, 5, {{Qt::Key_End}}, 8, 8},
+        Move{"ShiftEndSelectsToTheRowEnd", "ab\r\ncdef\r\ng", 5, 5, {shift(Qt::Key_End)}, 5, 8},
+        Move{"CtrlHomeGoesToTheStart", kColumns, 10, 10, {ctrl(Qt::Key_Home)}, 0, 0},
+        Move{"CtrlEndGoesToTheEnd", kColumns, 1, 1, {ctrl(Qt::Key_End)}, 18, 18},
+        Move{"CtrlShiftHomeSelectsToTheStart", kColumns, 10, 10, {{Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier}}, 10, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Home and End on a row that wraps go to the ends of its on-screen line.
+class PlainTextEditorWrapped : public EditorFixture {
+protected:
+    PlainTextEditorWrapped() : EditorFixture({120, 200}) {}
+};
+
+TEST_F(PlainTextEditorWrapped, HomeAndEndGoToTheEndsOfTheLineOnScreen)
+{
+    const std::string row = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda";
+    load(row + "\r\nnext");
+    press(Key{Qt::Key_End});
+    const std::size_t firstEnd = editor.caretPosition();
+    ASSERT_GT(firstEnd, 0u);
+    ASSERT_LT(firstEnd, row.size()) << "the row should wrap";
+    // The line ends before the space it wraps at, and the caret stays on it.
+    EXPECT_EQ(row[firstEnd], ' ');
+    press(Key{Qt::Key_Home});
+    EXPECT_EQ(editor.caretPosition(), 0u);
+
+    press(Key{Qt::Key_Down});
+    press(Key{Qt::Key_Home});
+    const std::size_t secondStart = editor.caretPosition();
+    EXPECT_EQ(secondStart, firstEnd + 1);
+    press(shift(Qt::Key_End));
+    EXPECT_GT(editor.caretPosition(), secondStart);
+    EXPECT_LT(editor.caretPosition(), row.size());
+    EXPECT_EQ(editor.selectionStart(), secondStart);
+    press(Key{Qt::Key_Home});
+    EXPECT_EQ(editor.caretPosition(), secondStart);
+
+    // Wide enough, the row is one line again.
+    editor.resize(1200, 200);
+    press(Key{Qt::Key_Home});
+    press(Key{Qt::Key_End});
+    EXPECT_EQ(editor.caretPosition(), row.size());
+}
+
+// Editing with the keys.
+
+struct KeyEdit {
+    const char* name;
+    std::string text;
+    std::size_t anchor;
+    std::size_t caret;
+    std::vector<Key> keys;
+    std::string after;
+    std::size_t caretAfter;
+};
+
+void PrintTo(const KeyEdit& e, std::ostream* os) { *os << e.name; }
+
+class KeyEdits : public EditorFixture, public ::testing::WithParamInterface<KeyEdit> {};
+
+TEST_P(KeyEdits, ChangeTheBytes)
+{
+    const KeyEdit& e = GetParam();
+    load(e.text, e.anchor, e.caret);
+    press(e.keys);
+    EXPECT_EQ(bytes(), e.after);
+    EXPECT_EQ(editor.caretPosition(), e.caretAfter);
+    EXPECT_FALSE(editor.hasSelection());
+    EXPECT_EQ(changes, e.after == e.text ? 0 : static_cast<int>(e.keys.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlainTextEditor, KeyEdits,
+    ::testing::Values(
+        KeyEdit{"BackspaceAtARowStartJoinsRows", kTwoRows, 4, 4, {{Qt::Key_Backspace}}, "abcd", 2},
+        KeyEdit{"DeleteAtARowEndJoinsRows", kTwoRows, 2, 2, {{Qt::Key_Delete}}, "abcd", 2},
+        KeyEdit{"BackspaceAtTheStartChangesNothing", kTwoRows, 0, 0, {{Qt::Key_Backspace}}, kTwoRows, 0},
+        KeyEdit{"DeleteAtTheEndChangesNothing", kTwoRows, 6, 6, {{Qt::Key_Delete}}, kTwoRows, 6},
+        KeyEdit{"CtrlBackspaceRemovesTheWordAndSpacesBefore", "one two  ", 9, 9, {ctrl(Qt::Key_Backspace)}, "one ", 4},
+        KeyEdit{"CtrlBackspaceAtARowStartJoinsRows", kTwoRows, 4, 4, {ctrl(Qt::Key_Backspace)}, "abcd", 2},
+        KeyEdit{"CtrlDeleteRemovesTheWordAndSpacesAfter", "one  two", 0, 0, {ctrl(Qt::Key_Delete)}, "two", 0},
+        KeyEdit{"CtrlBackspaceRemovesOnlyASelection", "one two", 5, 6, {ctrl(Qt::Key_Backspace)}, "one to", 5},
+        KeyEdit{"BackspaceRemovesASelectionOverRows", kTwoRows, 1, 5, {{Qt::Key_Backspace}}, "ad", 1},
+        KeyEdit{"DeleteRemovesASelection", kTwoRows, 5, 1, {{Qt::Key_Delete}}, "ad", 1},
+        KeyEdit{"TypingReplacesASelection", kTwoRows, 1, 5, {{Qt::Key_X}}, "axd", 2},
+        KeyEdit{"EnterSplitsTheRow", "abcd", 2, 2, {{Qt::Key_Return}}, kTwoRows, 4},
+        KeyEdit{"EnterReplacesASelection", "abcd", 3, 1, {{Qt::Key_Return}}, "a\r\nd", 3},
+        KeyEdit{"KeypadEnterBreaksTheRow", "abcd", 2, 2, {{Qt::Key_Enter, Qt::KeypadModifier}}, kTwoRows, 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Undo and redo.
+
+using PlainTextEditorUndo = EditorFixture;
+
+TEST_F(PlainTextEditorUndo, TypedWordsGoBackOneAtATime)
+{
+    QTest::keyClicks(&editor, QStringLiteral("one two"));
+    undoKey();
+    EXPECT_EQ(bytes(), "one ");
+    EXPECT_EQ(editor.caretPosition(), 4u);
+    undoKey();
+    EXPECT_EQ(bytes(), "");
+    undoKey();
+    EXPECT_EQ(bytes(), "");
+    redoKey();
+    EXPECT_EQ(bytes(), "one ");
+    redoKey();
+    EXPECT_EQ(bytes(), "one two");
+    EXPECT_EQ(editor.caretPosition(), 7u);
+    redoKey();
+    EXPECT_EQ(bytes(), "one two");
+    EXPECT_EQ(changes, 11); // seven characters, two undos, two redos
+}
+
+TEST_F(PlainTextEditorUndo, MovingTheCaretEndsAStep)
+{
+    QTest::keyClicks(&editor, QStringLiteral("ab"));
+    press(Key{Qt::Key_Left});
+    QTest::keyClicks(&editor, QStringLiteral("c"));
+    EXPECT_EQ(bytes(), "acb");
+    undoKey();
+    EXPECT_EQ(bytes(), "ab");
+    EXPECT_EQ(editor.caretPosition(), 1u);
+    undoKey();
+    EXPECT_EQ(bytes(), "");
+}
+
+TEST_F(PlainTextEditorUndo, DeletingKeyAfterKeyIsOneStep)
+{
+    const std::string text = "abc\r\ndef";
+    load(text, 8, 8);
+    press(std::vector<Key>(5, Key{Qt::Key_Backspace}));
+    EXPECT_EQ(bytes(), "ab");
+    undoKey();
+    EXPECT_EQ(bytes(), text);
+    EXPECT_EQ(editor.caretPosition(), 8u);
+
+    editor.setCaretPosition(0);
+    press(std::vector<Key>(5, Key{Qt::Key_Delete}));
+    EXPECT_EQ(bytes(), "ef");
+    undoKey();
+    EXPECT_EQ(bytes(), text);
+    EXPECT_EQ(editor.caretPosition(), 0u);
+}
+
+TEST_F(PlainTextEditorUndo, UndoGivesBackTheSelectionRedoTheEdit)
+{
+    load("abcdef", 1, 1);
+    press(std::vector<Key>(3, shift(Qt::Key_Right)));
+    QTest::keyClicks(&editor, QStringLiteral("X"));
+    EXPECT_EQ(bytes(), "aXef");
+    undoKey();
+    EXPECT_EQ(bytes(), "abcdef");
+    EXPECT_EQ(editor.selectionStart(), 1u);
+    EXPECT_EQ(editor.selectionEnd(), 4u);
+    EXPECT_EQ(editor.caretPosition(), 4u);
+    redoKey();
+    EXPECT_EQ(bytes(), "aXef");
+    EXPECT_EQ(editor.caretPosition(), 2u);
+    EXPECT_FALSE(editor.hasSelection());
+}
+
+TEST_F(PlainTextEditorUndo, ANewEditDropsWhatCouldBeRedone)
+{
+    QTest::keyClicks(&editor, QStringLiteral("ab"));
+    undoKey();
+    QTest::keyClicks(&editor, QStringLiteral("c"));
+    redoKey();
+    EXPECT_EQ(bytes(), "c");
+}
+
+TEST_F(PlainTextEditorUndo, TheProgramsChangesClearTheHistory)
+{
+    QTest::keyClicks(&editor, QStringLiteral("x"));
+    editor.replaceBytes({0, 0, "y"}, 2);
+    undoKey();
+    EXPECT_EQ(bytes(), "yx");
+
+    QTest::keyClicks(&editor, QStringLiteral("z"));
+    undoKey();
+    EXPECT_EQ(bytes(), "yx");
+    editor.replaceBytes({0, 1, ""}, 0);
+    redoKey();
+    EXPECT_EQ(bytes(), "x");
+
+    QTest::keyClicks(&editor, QStringLiteral("w"));
+    editor.setBytes("new");
+    undoKey();
+    EXPECT_EQ(bytes(), "new");
+}
+
+// The mouse.
+
+using PlainTextEditorMouse = EditorFixture;
+
+const std::string kThreeRows = "first\r\nsecond\r\nthird";
+
+TEST_F(PlainTextEditorMouse, AClickPutsTheCaretWhereItPoints)
+{
+    load(kThreeRows, 3, 3);
+    struct Click {
+        int line;
+        QString before;
+        std::size_t caret;
+    };
+    const Click clicks[] = {
+        {1, QStringLiteral("se"), 9},
+        {0, QStringLiteral(""), 0},
+        {2, QStringLiteral("thi"), 18},
+        {0, QStringLiteral("first and far past its end"), 5},
+        {6, QStringLiteral("th"), 17}, // below the last row
+    };
+    for (const Click& c : clicks) {
+        SCOPED_TRACE(c.before.toStdString());
+        click(c.line, c.before);
+        EXPECT_EQ(editor.caretPosition(), c.caret);
+        EXPECT_FALSE(editor.hasSelection());
+    }
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(PlainTextEditorMouse, ShiftClickMovesTheCaretAndKeepsTheAnchor)
+{
+    load(kThreeRows);
+    click(0, QStringLiteral("f"));
+    click(2, QStringLiteral("thi"), Qt::ShiftModifier);
+    EXPECT_EQ(editor.selectionStart(), 1u);
+    EXPECT_EQ(editor.selectionEnd(), 18u);
+    click(0, QStringLiteral(""), Qt::ShiftModifier);
+    EXPECT_EQ(editor.selectionStart(), 0u);
+    EXPECT_EQ(editor.selectionEnd(), 1u);
+    EXPECT_EQ(editor.caretPosition(), 0u);
+}
+
+TEST_F(PlainTextEditorMouse, DraggingSelects)
+{
+    load(kThreeRows);
+    QTest::mousePress(editor.viewport(), Qt::LeftButton, {}, pointAt(0, QStringLiteral("fi")));
+    QTest::mouseMove(editor.viewport(), pointAt(1, QStringLiteral("sec")));
+    QTest::mouseRelease(editor.viewport(), Qt::LeftButton, {}, pointAt(1, QStringLiteral("sec")));
+    EXPECT_EQ(editor.selectionStart(), 2u);
+    EXPECT_EQ(editor.selectionEnd(), 10u);
+    EXPECT_EQ(editor.caretPosition(), 10u);
+    // Moving without a button pressed selects nothing more.
+    QTest::mouseMove(editor.viewport(), pointAt(2, QStringLiteral("t")));
+    EXPECT_EQ(editor.caretPosition(), 10u);
+}
+
+TEST_F(PlainTextEditorMouse, ADoubleClickSelectsTheWord)
+{
+    load("alpha beta_2 gamma\r\nx");
+    QTest::mouseDClick(editor.viewport(), Qt::LeftButton, {}, pointAt(0, QStringLiteral("alpha be")));
+    EXPECT_EQ(editor.selectionStart(), 6u);
+    EXPECT_EQ(editor.selectionEnd(), 12u);
+    EXPECT_EQ(bytes(), "alpha beta_2 gamma\r\nx");
+}
+
+TEST_F(PlainTextEditorMouse, UpAndDownAfterAClickKeepTheClickedColumn)
+{
+    load("abcdefghij\r\nabcdefghij\r\nabcdefghij\r\nabcdefghij", 8, 8);
+    press(Key{Qt::Key_Down});
+    ASSERT_EQ(editor.caretPosition(), 20u);
+    click(2, QStringLiteral("ab"));
+    ASSERT_EQ(editor.caretPosition(), 26u);
+    press(Key{Qt::Key_Down});
+    EXPECT_EQ(editor.caretPosition(), 38u);
+}
+
+// Scrolling: the bar's value is the view's top row.
+
+class PlainTextEditorScrolling : public EditorFixture {
+protected:
+    PlainTextEditorScrolling()
+    {
+        std::string text;
+        for (int row = 0; row < kRows; ++row)
+            text += (row ? "\r\nrow " : "row ") + std::to_string(row);
+        load(text);
+    }
+    static constexpr int kRows = 1000;
+};
+
+TEST_F(PlainTextEditorScrolling, TheBarShowsForALongText)
+{
+    EXPECT_TRUE(bar().isVisible());
+    EXPECT_GT(bar().maximum(), kRows - bar().pageStep() - 2);
+    EXPECT_LT(bar().maximum(), kRows - 1);
+    load("short");
+    EXPECT_EQ(bar().maximum(), 0);
+    EXPECT_FALSE(bar().isVisible());
+}
+
+TEST_F(PlainTextEditorScrolling, CtrlEndAndCtrlHomeShowTheCaret)
+{
+    press(ctrl(Qt::Key_End));
+    EXPECT_EQ(editor.caretPosition(), bytes().size());
+    EXPECT_EQ(bar().value(), bar().maximum());
+    EXPECT_GT(bar().value(), kRows - bar().pageStep() - 2);
+    EXPECT_TRUE(caretInView());
+    press(ctrl(Qt::Key_Home));
+    EXPECT_EQ(bar().value(), 0);
+    EXPECT_TRUE(caretInView());
+}
+
+TEST_F(PlainTextEditorScrolling, ScrollingLeavesTheCaretWhereItIs)
+{
+    editor.scrollToEnd();
+    EXPECT_EQ(bar().value(), bar().maximum());
+    EXPECT_GT(bar().value(), 0);
+    EXPECT_FALSE(caretInView());
+    editor.scrollLines(-1);
+    EXPECT_EQ(bar().value(), bar().maximum() - 1);
+    editor.scrollLines(5);
+    EXPECT_EQ(bar().value(), bar().maximum());
+
+    editor.scrollLines(-bar().value());
+    EXPECT_EQ(bar().value(), 0);
+    QWheelEvent down(QPointF(20, 20), editor.viewport()->mapToGlobal(QPointF(20, 20)), {}, {0, -120},
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(editor.viewport(), &down);
+    EXPECT_EQ(bar().value(), QApplication::wheelScrollLines());
+    QWheelEvent up(QPointF(20, 20), editor.viewport()->mapToGlobal(QPointF(20, 20)), {}, {0, 120},
+                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(editor.viewport(), &up);
+    EXPECT_EQ(bar().value(), 0);
+    EXPECT_EQ(editor.caretPosition(), 0u);
+}
+
+TEST_F(PlainTextEditorScrolling, AClickInAScrolledViewCountsFromItsTopRow)
+{
+    editor.scrollLines(500);
+    ASSERT_EQ(bar().value(), 500);
+    click(2, QStringLiteral("row"));
+    EXPECT_EQ(caretRow(), 502);
+    EXPECT_EQ(editor.caretPosition(), editor.text().rowStart(502) + 3);
+}
+
+TEST_F(PlainTextEditorScrolling, DraggingTheBarScrolls)
+{
+    bar().setValue(700);
+    click(0, QStringLiteral(""));
+    EXPECT_EQ(caretRow(), 700);
+    // The bar's end shows the text's end.
+    bar().setValue(bar().maximum());
+    press(ctrl(Qt::Key_End));
+    EXPECT_EQ(bar().value(), bar().maximum());
+    EXPECT_TRUE(caretInView());
+}
+
+TEST_F(PlainTextEditorScrolling, PageDownAndPageUpMoveTheCaretWithTheView)
+{
+    press(Key{Qt::Key_Down});
+    const QRect before = caretRect();
+    press(Key{Qt::Key_PageDown});
+    const int page = bar().value();
+    EXPECT_GT(page, 2);
+    EXPECT_EQ(caretRow(), 1 + page);
+    EXPECT_EQ(caretRect(), before);
+    press(Key{Qt::Key_PageDown});
+    EXPECT_EQ(caretRow(), 1 + 2 * page);
+    press(Key{Qt::Key_PageUp});
+    EXPECT_EQ(caretRow(), 1 + page);
+    press(Key{Qt::Key_PageUp});
+    EXPECT_EQ(caretRow(), 1);
+    EXPECT_EQ(bar().value(), 0);
+    press(shift(Qt::Key_PageDown));
+    EXPECT_EQ(editor.selectionStart(), editor.text().rowStart(1));
+    EXPECT_EQ(caretRow(), 1 + page);
+}
+
+TEST_F(PlainTextEditorScrolling, AnEditBringsTheCaretBackIntoView)
+{
+    editor.scrollToEnd();
+    QTest::keyClicks(&editor, QStringLiteral("x"));
+    EXPECT_EQ(bytes().substr(0, 5), "xrow ");
+    EXPECT_EQ(bar().value(), 0);
+    EXPECT_TRUE(caretInView());
+}
+
+// A tall row scrolls line by line although the bar counts rows.
+TEST_F(PlainTextEditorWrapped, ScrollingGoesThroughTheLinesOfATallRow)
+{
+    const std::string tall = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda";
+    std::string text = "top\r\n" + tall;
+    for (int row = 0; row < 40; ++row)
+        text += "\r\nr";
+    load(text);
+    const std::size_t tallStart = 5;
+
+    editor.scrollLines(2);
+    EXPECT_EQ(bar().value(), 1);
+    click(0, QStringLiteral(""));
+    EXPECT_GT(editor.caretPosition(), tallStart) << "the top is the tall row's second line";
+    EXPECT_LT(editor.caretPosition(), tallStart + tall.size());
+    editor.scrollLines(-1);
+    EXPECT_EQ(bar().value(), 1);
+    click(0, QStringLiteral(""));
+    EXPECT_EQ(editor.caretPosition(), tallStart);
+    editor.scrollLines(-1);
+    EXPECT_EQ(bar().value(), 0);
+    click(0, QStringLiteral(""));
+    EXPECT_EQ(editor.caretPosition(), 0u);
+}
+
+TEST_F(PlainTextEditorWrapped, TheProgramShorteningTheTopRowKeepsTheView)
+{
+    const std::string tall = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda";
+    std::string text = "top\r\n" + tall;
+    for (int row = 0; row < 40; ++row)
+        text += "\r\nr";
+    load(text);
+    const std::size_t tallStart = 5;
+    editor.scrollLines(3); // the top is the tall row's third line
+    editor.setCaretPosition(tallStart + tall.size() + 2);
+    ASSERT_TRUE(caretInView());
+
+    editor.replaceBytes({tallStart, tallStart + tall.size(), "short"}, tallStart + 7);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(caretInView());
+    click(0, QStringLiteral(""));
+    EXPECT_EQ(caretRow(), 1);
+}
+
+TEST_F(PlainTextEditorWrapped, EndingAComposedTextThatWrappedKeepsTheView)
+{
+    std::string text = "top\r\nx";
+    for (int row = 0; row < 40; ++row)
+        text += "\r\nr";
+    load(text, 6, 6);
+    QInputMethodEvent composing(QStringLiteral("alpha beta gamma delta epsilon zeta eta theta"), {});
+    QApplication::sendEvent(&editor, &composing);
+    editor.scrollLines(3); // the top is the third line of the row being composed
+    QCoreApplication::processEvents();
+
+    QInputMethodEvent cancel;
+    QApplication::sendEvent(&editor, &cancel);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bytes(), text);
+    EXPECT_TRUE(caretInView());
+    click(0, QStringLiteral(""));
+    EXPECT_EQ(caretRow(), 1);
+}
+
+// Input methods.
+
+using PlainTextEditorInputMethod = EditorFixture;
+
+TEST_F(PlainTextEditorInputMethod, CommittedTextGoesInThroughTheTable)
+{
+    struct Commit {
+        CharacterTable table;
+        QString text;
+        std::string bytes;
+    };
+    const Commit commits[] = {
+        {CharacterTable::Windows1252, QString::fromUtf8("π"), "?"},
+        {CharacterTable::Windows1252, QString::fromUtf8("ç€"), "\xE7\x80"},
+        {CharacterTable::Calculator, QString::fromUtf8("π→"), "\x87\x8D"},
+    };
+    for (const Commit& c : commits) {
+        SCOPED_TRACE(c.text.toStdString());
+        editor.setCharacterTable(c.table);
+        load("ab", 1, 1);
+        QInputMethodEvent event;
+        event.setCommitString(c.text);
+        QApplication::sendEvent(&editor, &event);
+        EXPECT_EQ(bytes(), "a" + c.bytes + "b");
+        EXPECT_EQ(editor.caretPosition(), 1 + c.bytes.size());
+        EXPECT_EQ(changes, 1);
+    }
+}
+
+TEST_F(PlainTextEditorInputMethod, TextBeingComposedChangesNoBytes)
+{
+    load("ab\r\ncd", 5, 5);
+    QInputMethodEvent composing(QStringLiteral("~"), {});
+    QApplication::sendEvent(&editor, &composing);
+    EXPECT_EQ(bytes(), "ab\r\ncd");
+    EXPECT_EQ(changes, 0);
+    const QWidget& widget = editor;
+    EXPECT_EQ(widget.inputMethodQuery(Qt::ImSurroundingText).toString(), QStringLiteral("cd"));
+    EXPECT_EQ(widget.inputMethodQuery(Qt::ImCursorPosition).toInt(), 1);
+
+    QInputMethodEvent done;
+    done.setCommitString(QString::fromUtf8("ã"));
+    QApplication::sendEvent(&editor, &done);
+    EXPECT_EQ(bytes(), "ab\r\nc\xE3" "d");
+    EXPECT_EQ(editor.caretPosition(), 6u);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(PlainTextEditorInputMethod, ACommitCanReplaceCharactersBeforeTheCaret)
+{
+    load("ab\r\ncd", 6, 6);
+    QInputMethodEvent event;
+    event.setCommitString(QString::fromUtf8("é"), -1, 1);
+    QApplication::sendEvent(&editor, &event);
+    EXPECT_EQ(bytes(), "ab\r\nc\xE9");
+    undoKey();
+    EXPECT_EQ(bytes(), "ab\r\ncd");
+}
+
+// The clipboard.
+
+using PlainTextEditorClipboard = EditorFixture;
+
+TEST_F(PlainTextEditorClipboard, CopyAndCutPutNewlinesBetweenRows)
+{
+    QClipboard& clipboard = *QApplication::clipboard();
+    clipboard.setText(QStringLiteral("before"));
+    load("ab\r\nc\x80\r\nd", 3, 3);
+    press(ctrl(Qt::Key_C));
+    EXPECT_EQ(clipboard.text(), QStringLiteral("before")) << "nothing selected, nothing copied";
+
+    editor.setSelection(1, 8);
+    press(ctrl(Qt::Key_C));
+    EXPECT_EQ(clipboard.text(), QString::fromUtf8("b\nc€\n"));
+    EXPECT_EQ(changes, 0);
+
+    clipboard.setText(QStringLiteral("before"));
+    press(ctrl(Qt::Key_X));
+    EXPECT_EQ(clipboard.text(), QString::fromUtf8("b\nc€\n"));
+    EXPECT_EQ(bytes(), "ad");
+    EXPECT_EQ(editor.caretPosition(), 1u);
+
+    press(Key{Qt::Key_End});
+    press(ctrl(Qt::Key_V));
+    EXPECT_EQ(bytes(), "adb\r\nc\x80\r\n");
+    EXPECT_EQ(changes, 2);
+    undoKey();
+    undoKey();
+    EXPECT_EQ(bytes(), "ab\r\nc\x80\r\nd");
+}
+
+// The change signal.
+
+using PlainTextEditorSignal = EditorFixture;
+
+TEST_F(PlainTextEditorSignal, TextChangedComesOncePerEditAndNeverForTheCaret)
+{
+    load("ab\r\ncd", 0, 0);
+    press({{Qt::Key_Right}, shift(Qt::Key_End), ctrl(Qt::Key_End), {Qt::Key_PageUp}, ctrl(Qt::Key_A)});
+    click(1, QStringLiteral("c"));
+    editor.scrollLines(1);
+    editor.setSelection(0, 6);
+    EXPECT_EQ(changes, 0);
+
+    QApplication::clipboard()->setText(QStringLiteral("1\n2\n3"));
+    editor.paste();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(bytes(), "1\r\n2\r\n3");
+    editor.setBytes("1\r\n2\r\n3");
+    EXPECT_EQ(changes, 1) << "the same bytes again change nothing";
+    editor.setBytes("other");
+    EXPECT_EQ(changes, 2);
+    undoKey();
+    EXPECT_EQ(changes, 2) << "nothing to undo";
+}
+
+} // namespace
+} // namespace quelmaro
