@@ -1,7 +1,9 @@
 #include "ui/PlainTextEditor.h"
 
 #include "document/TextFile.h"
+#include "ui/EditorAccessibility.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QPainter>
@@ -20,6 +22,8 @@ constexpr qreal kMargin = 4;
 
 PlainTextEditor::PlainTextEditor(QWidget* parent) : QAbstractScrollArea(parent)
 {
+    static const bool accessible = (QAccessible::installFactory(editorAccessibility), true);
+    Q_UNUSED(accessible);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -91,7 +95,13 @@ void PlainTextEditor::setBytes(std::string bytes)
     top_ = {};
     const bool changed = bytes != text_.bytes();
     if (changed) {
-        text_.assign(std::move(bytes));
+        if (QAccessible::isActive()) {
+            const std::string before = text_.bytes();
+            text_.assign(std::move(bytes));
+            announceEdit(this, 0, before, text_.bytes());
+        } else {
+            text_.assign(std::move(bytes));
+        }
         layouts_.clear();
     }
     updateScrollBar();
@@ -112,7 +122,13 @@ void PlainTextEditor::replaceBytes(const TextBuffer::Edit& change, std::size_t c
 
 void PlainTextEditor::applyStep(std::size_t at, std::size_t removedSize, const std::string& inserted)
 {
-    text_.replace(at, at + removedSize, inserted);
+    if (QAccessible::isActive()) {
+        const std::string removed = text_.bytes().substr(at, removedSize);
+        text_.replace(at, at + removedSize, inserted);
+        announceEdit(this, at, removed, inserted);
+    } else {
+        text_.replace(at, at + removedSize, inserted);
+    }
     layouts_.clear();
 }
 
@@ -123,6 +139,7 @@ void PlainTextEditor::textEdited()
     ensureCaretVisible();
     restartBlink();
     viewport()->update();
+    announceCaret(this);
     emit textChanged();
 }
 
@@ -193,6 +210,7 @@ void PlainTextEditor::setSelection(std::size_t anchor, std::size_t caret)
     ensureCaretVisible();
     restartBlink();
     viewport()->update();
+    announceCaret(this);
 }
 
 void PlainTextEditor::moveCaret(std::size_t position, bool select)
@@ -353,19 +371,21 @@ std::size_t PlainTextEditor::positionAt(QPointF point)
     return text_.validPosition(text_.rowStart(row) + static_cast<std::size_t>(column));
 }
 
-QRectF PlainTextEditor::caretRect()
+QRect PlainTextEditor::cursorRect(std::size_t position)
 {
-    const ScreenLine caret = screenLineOf(caret_);
-    qreal y = kMargin - layouts_.layout(top_.row).lineAt(top_.line).y();
-    if (caret.row < top_.row)
+    position = text_.validPosition(position);
+    const ScreenLine at = screenLineOf(position);
+    if (at < top_)
         return {};
-    for (int row = top_.row; row < caret.row; ++row) {
+    qreal y = kMargin - layouts_.layout(top_.row).lineAt(top_.line).y();
+    for (int row = top_.row; row < at.row; ++row) {
         y += layouts_.height(row);
         if (y > viewport()->height())
             return {};
     }
-    const QTextLine line = layouts_.layout(caret.row).lineAt(caret.line);
-    return QRectF(kMargin + columnX(caret_), y + line.y(), 1, line.height());
+    const qreal x = kMargin + columnX(position);
+    const QTextLine line = layouts_.layout(at.row).lineAt(at.line);
+    return QRectF(x, y + line.y(), 1, line.height()).toAlignedRect();
 }
 
 void PlainTextEditor::restartBlink()
@@ -435,6 +455,13 @@ void PlainTextEditor::resizeEvent(QResizeEvent* event)
         ensureCaretVisible();
 }
 
+void PlainTextEditor::showEvent(QShowEvent* event)
+{
+    QAbstractScrollArea::showEvent(event);
+    // The caret may have moved while the editor was hidden.
+    ensureCaretVisible();
+}
+
 void PlainTextEditor::changeEvent(QEvent* event)
 {
     QAbstractScrollArea::changeEvent(event);
@@ -462,7 +489,7 @@ void PlainTextEditor::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() == blink_.timerId()) {
         caretShown_ = !caretShown_;
-        viewport()->update(caretRect().toAlignedRect().adjusted(-2, 0, 2, 0));
+        viewport()->update(cursorRect(caret_).adjusted(-2, 0, 2, 0));
     } else if (event->timerId() == dragTimer_.timerId()) {
         // Selecting with the mouse past the top or the bottom of the view scrolls it.
         scrollLines(dragScroll_);

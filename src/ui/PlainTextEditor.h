@@ -48,6 +48,11 @@ public:
     void setCaretPosition(std::size_t position);
     void setSelection(std::size_t anchor, std::size_t caret);
 
+    // The place on screen of a position, in the viewport's coordinates: a caret-wide rectangle, null
+    // when the position is not in view; and the position nearest to a point of the viewport.
+    QRect cursorRect(std::size_t position);
+    std::size_t positionAt(QPointF point);
+
     // Scrolling, which never moves the caret: on-screen lines down (n > 0) or up, and to the end.
     void scrollLines(int n);
     void scrollToEnd();
@@ -69,6 +74,7 @@ protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
@@ -113,8 +119,6 @@ private:
     // The view.
     ScreenLine screenLineOf(std::size_t position);
     qreal columnX(std::size_t position);
-    std::size_t positionAt(QPointF point);
-    QRectF caretRect();
     ScreenLine nextLine(ScreenLine at);
     ScreenLine previousLine(ScreenLine at);
     // The first line of a view whose last full line is `bottom`.
@@ -141,6 +145,7 @@ private:
     bool caretShown_ = false;
     bool selecting_ = false;
     int dragScroll_ = 0;
+    int wheelTurn_ = 0; // the part of a wheel turn not yet scrolled, in 1/120 lines
     QBasicTimer blink_;
     QBasicTimer dragTimer_;
 };

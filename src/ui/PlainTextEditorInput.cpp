@@ -102,8 +102,8 @@ std::size_t PlainTextEditor::lineEnd(std::size_t position)
     const ScreenLine at = screenLineOf(position);
     const QTextLine line = layouts_.layout(at.row).lineAt(at.line);
     std::size_t end = text_.rowStart(at.row) + static_cast<std::size_t>(line.textStart() + line.textLength());
-    // A wrapped line ends before the space where it wraps, so that the caret stays on it.
-    if (at.line + 1 < layouts_.lineCount(at.row) && end > lineStart(position))
+    // A line wrapped at a space ends before it, so that the caret stays on the line.
+    if (at.line + 1 < layouts_.lineCount(at.row) && end > lineStart(position) && text_.bytes()[end - 1] == ' ')
         --end;
     return std::min(end, text_.rowEnd(at.row));
 }
@@ -308,7 +308,7 @@ QVariant PlainTextEditor::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImEnabled: return true;
     case Qt::ImHints: return static_cast<int>(Qt::ImhMultiLine);
     case Qt::ImFont: return font();
-    case Qt::ImCursorRectangle: return self.caretRect().translated(viewport()->pos());
+    case Qt::ImCursorRectangle: return QRectF(self.cursorRect(caret_).translated(viewport()->pos()));
     case Qt::ImCursorPosition: return static_cast<int>(caret_ - start);
     case Qt::ImAnchorPosition:
         return static_cast<int>(std::clamp(anchor_, start, text_.rowEnd(row)) - start);
@@ -408,12 +408,13 @@ void PlainTextEditor::mouseDoubleClickEvent(QMouseEvent* event)
 
 void PlainTextEditor::wheelEvent(QWheelEvent* event)
 {
-    const int notches = event->angleDelta().y() / 120;
-    if (notches == 0) {
-        QAbstractScrollArea::wheelEvent(event);
-        return;
-    }
-    scrollLines(-notches * QApplication::wheelScrollLines());
+    // A notch is 120; touchpads send parts of one, which add up.
+    const int lines = QApplication::wheelScrollLines();
+    wheelTurn_ += event->angleDelta().y() * lines;
+    const int whole = wheelTurn_ / 120;
+    wheelTurn_ -= whole * 120;
+    if (whole != 0)
+        scrollLines(-whole);
     event->accept();
 }
 

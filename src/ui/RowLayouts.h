@@ -26,7 +26,8 @@ public:
     // Shows an input method's text being composed at a position of a row (an empty text for none).
     void setPreedit(int row, int column, const QString& text);
 
-    // The row laid out: its lines stacked from y = 0, one line at least.
+    // The row laid out: its lines stacked from y = 0, one line at least. The reference holds until
+    // the next call that lays out another row (the cache may start again then).
     const QTextLayout& layout(int row);
     qreal height(int row);
     int lineCount(int row) { return layout(row).lineCount(); }

@@ -458,14 +458,19 @@ TEST_F(PlainTextEditorScrolling, ScrollingLeavesTheCaretWhereItIs)
 
     editor.scrollLines(-bar().value());
     EXPECT_EQ(bar().value(), 0);
-    QWheelEvent down(QPointF(20, 20), editor.viewport()->mapToGlobal(QPointF(20, 20)), {}, {0, -120},
-                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(editor.viewport(), &down);
+    const auto wheel = [&](int angle) {
+        QWheelEvent turn(QPointF(20, 20), editor.viewport()->mapToGlobal(QPointF(20, 20)), {}, {0, angle},
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(editor.viewport(), &turn);
+    };
+    wheel(-120);
     EXPECT_EQ(bar().value(), QApplication::wheelScrollLines());
-    QWheelEvent up(QPointF(20, 20), editor.viewport()->mapToGlobal(QPointF(20, 20)), {}, {0, 120},
-                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(editor.viewport(), &up);
+    wheel(120);
     EXPECT_EQ(bar().value(), 0);
+    // A touchpad's small steps add up to the same.
+    for (int k = 0; k < 8; ++k)
+        wheel(-15);
+    EXPECT_EQ(bar().value(), QApplication::wheelScrollLines());
     EXPECT_EQ(editor.caretPosition(), 0u);
 }
 
