@@ -31,6 +31,7 @@ PlainTextEditor::PlainTextEditor(QWidget* parent) : QAbstractScrollArea(parent)
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
     viewport()->setCursor(Qt::IBeamCursor);
+    setAcceptDrops(true);
     layouts_.setFont(font());
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int row) {
         if (row == top_.row)

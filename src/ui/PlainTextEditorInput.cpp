@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -416,6 +417,32 @@ void PlainTextEditor::wheelEvent(QWheelEvent* event)
     if (whole != 0)
         scrollLines(-whole);
     event->accept();
+}
+
+// Text dragged in from elsewhere goes in where it is dropped, as if pasted there.
+
+void PlainTextEditor::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasText())
+        event->acceptProposedAction();
+}
+
+void PlainTextEditor::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!event->mimeData()->hasText())
+        return;
+    moveCaret(positionAt(event->position()), false);
+    event->acceptProposedAction();
+}
+
+void PlainTextEditor::dropEvent(QDropEvent* event)
+{
+    if (!event->mimeData()->hasText())
+        return;
+    moveCaret(positionAt(event->position()), false);
+    insertTyped(event->mimeData()->text(), EditHistory::Kind::Other);
+    event->acceptProposedAction();
+    setFocus();
 }
 
 void PlainTextEditor::contextMenuEvent(QContextMenuEvent* event)

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QFontMetricsF>
 #include <QInputMethodEvent>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -678,6 +679,24 @@ TEST_F(PlainTextEditorClipboard, CopyAndCutPutNewlinesBetweenRows)
     undoKey();
     undoKey();
     EXPECT_EQ(bytes(), "ab\r\nc\x80\r\nd");
+}
+
+TEST_F(PlainTextEditorClipboard, DroppedTextGoesInWhereItIsDropped)
+{
+    load("first\r\nsecond", 0, 0);
+    QMimeData data;
+    data.setText(QString::fromUtf8("a\r\nπ"));
+    const QPoint at = pointAt(1, QStringLiteral("sec"));
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor.viewport(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor.viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(bytes(), "first\r\nseca\r\n?ond");
+    EXPECT_EQ(changes, 1);
+    undoKey();
+    EXPECT_EQ(bytes(), "first\r\nsecond");
 }
 
 // The change signal.
