@@ -202,6 +202,13 @@ bool PlainTextEditor::handleMoveKey(QKeyEvent* event)
 bool PlainTextEditor::handleEditKey(QKeyEvent* event)
 {
     using Kind = EditHistory::Kind;
+    // A deleting key removes the selection when there is one, else what it names.
+    const auto erase = [this](std::size_t from, std::size_t to, Kind kind) {
+        if (hasSelection())
+            deleteSelection();
+        else
+            userReplace(from, to, {}, kind);
+    };
     if (event->matches(QKeySequence::Undo)) {
         undo();
     } else if (event->matches(QKeySequence::Redo)) {
@@ -215,25 +222,13 @@ bool PlainTextEditor::handleEditKey(QKeyEvent* event)
     } else if (event->matches(QKeySequence::SelectAll)) {
         selectAll();
     } else if (event->matches(QKeySequence::DeleteStartOfWord)) {
-        if (hasSelection())
-            deleteSelection();
-        else
-            userReplace(previousWord(caret_), caret_, {}, Kind::Other);
+        erase(previousWord(caret_), caret_, Kind::Other);
     } else if (event->matches(QKeySequence::DeleteEndOfWord)) {
-        if (hasSelection())
-            deleteSelection();
-        else
-            userReplace(caret_, nextWord(caret_), {}, Kind::Other);
+        erase(caret_, nextWord(caret_), Kind::Other);
     } else if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)) {
-        if (hasSelection())
-            deleteSelection();
-        else
-            userReplace(previousPosition(caret_), caret_, {}, Kind::Backspace);
+        erase(previousPosition(caret_), caret_, Kind::Backspace);
     } else if (event->matches(QKeySequence::Delete)) {
-        if (hasSelection())
-            deleteSelection();
-        else
-            userReplace(caret_, nextPosition(caret_), {}, Kind::DeleteForward);
+        erase(caret_, nextPosition(caret_), Kind::DeleteForward);
     } else if (isEnter(event) && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         // Shift+Enter too: the model knows only row breaks.
         insertTyped(QStringLiteral("\n"), Kind::Other);
