@@ -12,7 +12,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quelmaro"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quelmaro"));
+    // No display name: the platform would add it to every window's caption.
     QApplication::setApplicationVersion(QString::fromLatin1(quelmaro::Versao));
     QApplication::setWindowIcon(quelmaro::programIcon());
     // Matches the window with its desktop entry (and so its icon) under Wayland.
