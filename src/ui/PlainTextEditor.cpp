@@ -401,9 +401,11 @@ void PlainTextEditor::restartBlink()
 
 // Painting.
 
-void PlainTextEditor::paintEvent(QPaintEvent*)
+void PlainTextEditor::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
+    // With a clip set, a layout draws only its lines inside it (a long row has thousands).
+    painter.setClipRect(event->rect());
     const QPalette::ColorGroup group = !isEnabled() ? QPalette::Disabled
                                        : hasFocus() ? QPalette::Active
                                                     : QPalette::Inactive;
@@ -491,6 +493,8 @@ void PlainTextEditor::timerEvent(QTimerEvent* event)
     if (event->timerId() == blink_.timerId()) {
         caretShown_ = !caretShown_;
         viewport()->update(cursorRect(caret_).adjusted(-2, 0, 2, 0));
+    } else if (event->timerId() == tripleClick_.timerId()) {
+        tripleClick_.stop();
     } else if (event->timerId() == dragTimer_.timerId()) {
         // Selecting with the mouse past the top or the bottom of the view scrolls it.
         scrollLines(dragScroll_);

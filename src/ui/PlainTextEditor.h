@@ -151,6 +151,7 @@ private:
     int wheelTurn_ = 0; // the part of a wheel turn not yet scrolled, in 1/120 lines
     QBasicTimer blink_;
     QBasicTimer dragTimer_;
+    QBasicTimer tripleClick_; // runs while a click would be the third
 };
 
 } // namespace quelmaro

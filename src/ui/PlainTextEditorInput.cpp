@@ -353,7 +353,12 @@ void PlainTextEditor::paste()
 void PlainTextEditor::mousePressEvent(QMouseEvent* event)
 {
     wantedX_ = -1; // Up and Down go on from the clicked column
-    if (event->button() == Qt::LeftButton) {
+    if (event->button() == Qt::LeftButton && tripleClick_.isActive()) {
+        // The third click selects the row, its line break included.
+        tripleClick_.stop();
+        const int row = text_.rowOf(positionAt(event->position()));
+        setSelection(text_.rowStart(row), row + 1 < text_.rowCount() ? text_.rowStart(row + 1) : text_.size());
+    } else if (event->button() == Qt::LeftButton) {
         selecting_ = true;
         moveCaret(positionAt(event->position()), event->modifiers() & Qt::ShiftModifier);
     } else if (event->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()) {
@@ -400,6 +405,7 @@ void PlainTextEditor::mouseDoubleClickEvent(QMouseEvent* event)
         ++to;
     setSelection(from, to);
     selecting_ = false;
+    tripleClick_.start(QApplication::doubleClickInterval(), this);
 }
 
 void PlainTextEditor::wheelEvent(QWheelEvent* event)

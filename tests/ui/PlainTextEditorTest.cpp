@@ -397,6 +397,15 @@ TEST_F(PlainTextEditorMouse, ADoubleClickSelectsTheWord)
     EXPECT_EQ(editor.selectionStart(), 6u);
     EXPECT_EQ(editor.selectionEnd(), 12u);
     EXPECT_EQ(bytes(), "alpha beta_2 gamma\r\nx");
+    // A third click selects the row and its line break.
+    QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, pointAt(0, QStringLiteral("alpha be")));
+    EXPECT_EQ(editor.selectionStart(), 0u);
+    EXPECT_EQ(editor.selectionEnd(), 20u);
+    // Later, a click only puts the caret.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, pointAt(1, QStringLiteral("x")));
+    EXPECT_FALSE(editor.hasSelection());
+    EXPECT_EQ(editor.caretPosition(), 21u);
 }
 
 TEST_F(PlainTextEditorMouse, UpAndDownAfterAClickKeepTheClickedColumn)
