@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -353,6 +354,16 @@ void PlainTextEditor::paste()
 void PlainTextEditor::mousePressEvent(QMouseEvent* event)
 {
     wantedX_ = -1; // Up and Down go on from the clicked column
+    // A click ends a composition where it stands, before the caret moves away from it.
+    if (!preedit_.isEmpty()) {
+        QGuiApplication::inputMethod()->commit();
+        // Without an input method to do it, the composition is dropped.
+        if (!preedit_.isEmpty()) {
+            preedit_.clear();
+            layouts_.setPreedit(0, 0, preedit_);
+            updateScrollBar();
+        }
+    }
     if (event->button() == Qt::LeftButton && tripleClick_.isActive()) {
         // The third click selects the row, its line break included.
         tripleClick_.stop();
