@@ -1,6 +1,5 @@
 #include "ui/PlainTextEditor.h"
 
-#include "document/TextFile.h"
 #include "ui/EditorAccessibility.h"
 
 #include <QAccessible>
@@ -8,7 +7,6 @@
 #include <QCursor>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTimerEvent>
 
 namespace quelmaro {
@@ -22,8 +20,8 @@ constexpr qreal kMargin = 4;
 
 PlainTextEditor::PlainTextEditor(QWidget* parent) : QAbstractScrollArea(parent)
 {
-    static const bool accessible = (QAccessible::installFactory(editorAccessibility), true);
-    Q_UNUSED(accessible);
+    // Screen readers learn what the editor holds through its accessible interface.
+    [[maybe_unused]] static const bool accessible = (QAccessible::installFactory(editorAccessibility), true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -109,6 +107,7 @@ void PlainTextEditor::setBytes(std::string bytes)
     verticalScrollBar()->setValue(0);
     restartBlink();
     viewport()->update();
+    announceCaret(this);
     if (changed)
         emit textChanged();
 }
@@ -150,8 +149,8 @@ void PlainTextEditor::userReplace(std::size_t from, std::size_t to, std::string 
                                   EditHistory::Kind kind)
 {
     const std::size_t kept = text_.size() - (to - from);
-    if (kept + bytes.size() > kTextLimit) {
-        std::size_t fit = kTextLimit > kept ? kTextLimit - kept : 0;
+    if (kept + bytes.size() > maxLength_) {
+        std::size_t fit = maxLength_ > kept ? maxLength_ - kept : 0;
         if (fit > 0 && bytes[fit - 1] == '\r')
             --fit; // never split a line break
         bytes.resize(fit);

@@ -11,6 +11,7 @@
 
 #include "document/EditHistory.h"
 #include "document/TextBuffer.h"
+#include "document/TextFile.h"
 #include "ui/Cp1252.h"
 #include "ui/RowLayouts.h"
 
@@ -29,6 +30,10 @@ public:
     void setCharacterTable(CharacterTable table);
 
     const TextBuffer& text() const { return text_; }
+    // The most bytes the user's typing, pasting and dropping may bring the text to; what passes it
+    // is cut off, with a beep.
+    std::size_t maxLength() const { return maxLength_; }
+    void setMaxLength(std::size_t bytes) { maxLength_ = bytes; }
     // The text as characters, "\n" between rows.
     QString toPlainText() const;
     // What typed or pasted characters become in the document's bytes.
@@ -138,6 +143,7 @@ private:
 
     TextBuffer text_;
     CharacterTable table_ = CharacterTable::Windows1252;
+    std::size_t maxLength_ = kTextLimit;
     RowLayouts layouts_{text_};
     EditHistory history_;
     std::size_t caret_ = 0;

@@ -7,6 +7,7 @@ namespace quelmaro {
 QtEditorLines::QtEditorLines(PlainTextEditor& editor, std::size_t maxLength)
     : BufferLines(maxLength), editor_(editor)
 {
+    editor_.setMaxLength(maxLength);
     // The user's changes and the program's alike.
     QObject::connect(&editor_, &PlainTextEditor::textChanged, &editor_, [this] { notifyChanged(); });
 }

@@ -708,6 +708,29 @@ TEST_F(PlainTextEditorClipboard, DroppedTextGoesInWhereItIsDropped)
     EXPECT_EQ(bytes(), "first\r\nsecond");
 }
 
+// The text limit.
+
+using PlainTextEditorLimit = EditorFixture;
+
+TEST_F(PlainTextEditorLimit, WhatPassesTheLimitIsCutOffWithoutSplittingALineBreak)
+{
+    editor.setMaxLength(8);
+    load("ab", 2, 2);
+    QTest::keyClicks(&editor, QStringLiteral("cdefghij"));
+    EXPECT_EQ(bytes(), "abcdefgh");
+    QTest::keyClick(&editor, Qt::Key_X);
+    EXPECT_EQ(bytes(), "abcdefgh") << "a full text takes nothing more";
+    EXPECT_EQ(changes, 6);
+
+    // Replacing a selection frees its room; a pasted row break that would be cut in two stays out.
+    editor.setSelection(2, 7);
+    QApplication::clipboard()->setText(QStringLiteral("1234\n5"));
+    editor.paste();
+    EXPECT_EQ(bytes(), "ab1234h");
+    undoKey();
+    EXPECT_EQ(bytes(), "abcdefgh");
+}
+
 // The change signal.
 
 using PlainTextEditorSignal = EditorFixture;
