@@ -220,6 +220,12 @@ void PlainTextEditor::moveCaret(std::size_t position, bool select)
     wantedX_ = keptX;
 }
 
+void PlainTextEditor::setOverwriteMode(bool overwrite)
+{
+    overwrite_ = overwrite;
+    viewport()->update();
+}
+
 void PlainTextEditor::selectAll()
 {
     setSelection(0, text_.size());
@@ -440,7 +446,18 @@ void PlainTextEditor::paintEvent(QPaintEvent* event)
             int column = static_cast<int>(caret_ - start);
             if (!preedit_.isEmpty())
                 column += static_cast<int>(preedit_.size());
-            layout.drawCursor(&painter, origin, column, 1);
+            if (overwrite_ && caret_ < end && preedit_.isEmpty()) {
+                // Overwriting shows the character that typing replaces, inverted.
+                const QTextLine line = layout.lineAt(layouts_.lineOf(row, column));
+                const qreal x = line.cursorToX(column);
+                const qreal width = std::max<qreal>(line.cursorToX(column + 1) - x, 2);
+                painter.save();
+                painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+                painter.fillRect(QRectF(origin.x() + x, origin.y() + line.y(), width, line.height()), Qt::white);
+                painter.restore();
+            } else {
+                layout.drawCursor(&painter, origin, column, 1);
+            }
         }
         y += layouts_.height(row);
     }

@@ -58,6 +58,10 @@ public:
     QRect cursorRect(std::size_t position);
     std::size_t positionAt(QPointF point);
 
+    // In overwrite mode (Insert switches it) typed characters replace those after the caret.
+    bool overwriteMode() const { return overwrite_; }
+    void setOverwriteMode(bool overwrite);
+
     // Scrolling, which never moves the caret: on-screen lines down (n > 0) or up, and to the end.
     void scrollLines(int n);
     void scrollToEnd();
@@ -152,6 +156,7 @@ private:
     qreal wantedX_ = -1; // the column kept while the caret moves up and down
     QString preedit_;
     bool caretShown_ = false;
+    bool overwrite_ = false;
     bool selecting_ = false;
     int dragScroll_ = 0;
     int wheelTurn_ = 0; // the part of a wheel turn not yet scrolled, in 1/120 lines

@@ -233,6 +233,13 @@ bool PlainTextEditor::handleEditKey(QKeyEvent* event)
     } else if (isEnter(event) && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         // Shift+Enter too: the model knows only row breaks.
         insertTyped(QStringLiteral("\n"), Kind::Other);
+    } else if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) {
+        setOverwriteMode(!overwrite_);
+    } else if (isTypedText(event) && overwrite_ && !hasSelection()) {
+        // Typing over the characters after the caret, never over the line break.
+        std::string typed = toModelBytes(event->text());
+        const std::size_t over = std::min(typed.size(), text_.rowEnd(text_.rowOf(caret_)) - caret_);
+        userReplace(caret_, caret_ + over, std::move(typed), Kind::Other);
     } else if (isTypedText(event)) {
         insertTyped(event->text(), Kind::Typing);
     } else {

@@ -232,6 +232,31 @@ INSTANTIATE_TEST_SUITE_P(
         KeyEdit{"KeypadEnterBreaksTheRow", "abcd", 2, 2, {{Qt::Key_Enter, Qt::KeypadModifier}}, kTwoRows, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
+using PlainTextEditorOverwrite = EditorFixture;
+
+TEST_F(PlainTextEditorOverwrite, InsertSwitchesToTypingOverTheCharactersButNeverOverALineBreak)
+{
+    load("abc\r\nd", 1, 1);
+    press(Key{Qt::Key_Insert});
+    EXPECT_TRUE(editor.overwriteMode());
+    QTest::keyClicks(&editor, QStringLiteral("xyz"));
+    EXPECT_EQ(bytes(), "axyz\r\nd");
+    EXPECT_EQ(editor.caretPosition(), 4u);
+    // A selection is replaced as always.
+    editor.setSelection(0, 2);
+    QTest::keyClicks(&editor, QStringLiteral("q"));
+    EXPECT_EQ(bytes(), "qyz\r\nd");
+    undoKey();
+    undoKey();
+    undoKey();
+    EXPECT_EQ(bytes(), "axc\r\nd");
+    press(Key{Qt::Key_Insert});
+    EXPECT_FALSE(editor.overwriteMode());
+    editor.setCaretPosition(1);
+    QTest::keyClicks(&editor, QStringLiteral("k"));
+    EXPECT_EQ(bytes(), "akxc\r\nd");
+}
+
 // Undo and redo.
 
 using PlainTextEditorUndo = EditorFixture;
