@@ -33,11 +33,6 @@ std::size_t positionOf(const TextBuffer& text, int offset)
     return std::min(position, text.rowEnd(low));
 }
 
-QString characters(const PlainTextEditor* editor, std::string_view bytes)
-{
-    return fromBytes(bytes, editor->characterTable()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
 class EditorAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit EditorAccessible(PlainTextEditor* editor)
@@ -101,7 +96,7 @@ public:
         const std::size_t to = positionOf(buffer(), end);
         if (to <= from)
             return {};
-        return characters(editor_, std::string_view(buffer().bytes()).substr(from, to - from));
+        return editor_->characters(std::string_view(buffer().bytes()).substr(from, to - from));
     }
     int characterCount() const override { return offsetOf(buffer(), buffer().size()); }
 
@@ -145,13 +140,13 @@ void announceEdit(PlainTextEditor* editor, std::size_t at, std::string_view remo
         return;
     const int offset = offsetOf(editor->text(), at);
     if (!removed.empty() && !inserted.empty()) {
-        QAccessibleTextUpdateEvent event(editor, offset, characters(editor, removed), characters(editor, inserted));
+        QAccessibleTextUpdateEvent event(editor, offset, editor->characters(removed), editor->characters(inserted));
         QAccessible::updateAccessibility(&event);
     } else if (!removed.empty()) {
-        QAccessibleTextRemoveEvent event(editor, offset, characters(editor, removed));
+        QAccessibleTextRemoveEvent event(editor, offset, editor->characters(removed));
         QAccessible::updateAccessibility(&event);
     } else if (!inserted.empty()) {
-        QAccessibleTextInsertEvent event(editor, offset, characters(editor, inserted));
+        QAccessibleTextInsertEvent event(editor, offset, editor->characters(inserted));
         QAccessible::updateAccessibility(&event);
     }
 }

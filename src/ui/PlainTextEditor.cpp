@@ -50,39 +50,17 @@ void PlainTextEditor::setCharacterTable(CharacterTable table)
     viewport()->update();
 }
 
-QString PlainTextEditor::toPlainText() const
+QString PlainTextEditor::characters(std::string_view bytes) const
 {
-    QString characters = fromBytes(text_.bytes(), table_);
-    characters.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return characters;
+    return fromBytes(bytes, table_).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 std::string PlainTextEditor::toModelBytes(const QString& characters) const
 {
-    QString rows;
-    rows.reserve(characters.size());
-    for (qsizetype k = 0; k < characters.size(); ++k) {
-        const QChar c = characters[k];
-        if (c == u'\r') {
-            rows += u'\n';
-            if (k + 1 < characters.size() && characters[k + 1] == u'\n')
-                ++k;
-        } else if (c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
-            rows += u'\n';
-        } else if (c != u'\0') {
-            rows += c;
-        }
-    }
-    const std::string bytes =
-        table_ == CharacterTable::Calculator ? toCalculatorBytes(rows) : toBytes(rows, table_);
-    std::string model;
-    model.reserve(bytes.size());
-    for (const char b : bytes) {
-        if (b == '\n')
-            model += '\r';
-        model += b;
-    }
-    return model;
+    QString rows = characters;
+    rows.replace(QChar::LineSeparator, u'\n').replace(QChar::ParagraphSeparator, u'\n').remove(QChar(u'\0'));
+    // CR, LF and CR LF all become one CR LF, as in a loaded file.
+    return toModelLineBreaks(table_ == CharacterTable::Calculator ? toCalculatorBytes(rows) : toBytes(rows, table_));
 }
 
 // The program's changes.

@@ -34,8 +34,10 @@ public:
     // is cut off, with a beep.
     std::size_t maxLength() const { return maxLength_; }
     void setMaxLength(std::size_t bytes) { maxLength_ = bytes; }
+    // Bytes in the document's form as the editor's characters, one "\n" for each CR LF.
+    QString characters(std::string_view bytes) const;
     // The text as characters, "\n" between rows.
-    QString toPlainText() const;
+    QString toPlainText() const { return characters(text_.bytes()); }
     // What typed or pasted characters become in the document's bytes.
     std::string toModelBytes(const QString& characters) const;
 
@@ -108,6 +110,11 @@ private:
         int line = 0;
         auto operator<=>(const ScreenLine&) const = default;
     };
+
+    std::string_view selectedBytes() const
+    {
+        return std::string_view(text_.bytes()).substr(selectionStart(), selectionEnd() - selectionStart());
+    }
 
     // Editing by the user: undoable, held to the text limit.
     void userReplace(std::size_t from, std::size_t to, std::string bytes, EditHistory::Kind kind);

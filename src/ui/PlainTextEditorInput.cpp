@@ -318,9 +318,7 @@ QVariant PlainTextEditor::inputMethodQuery(Qt::InputMethodQuery query) const
         return static_cast<int>(std::clamp(anchor_, start, text_.rowEnd(row)) - start);
     case Qt::ImSurroundingText: return fromBytes(text_.row(row), table_);
     case Qt::ImCurrentSelection:
-        return fromBytes(std::string_view(text_.bytes()).substr(selectionStart(), selectionEnd() - selectionStart()),
-                         table_)
-            .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        return characters(selectedBytes());
     case Qt::ImAbsolutePosition: return static_cast<qlonglong>(caret_);
     default: return QAbstractScrollArea::inputMethodQuery(query);
     }
@@ -332,10 +330,7 @@ void PlainTextEditor::copyTo(int mode) const
 {
     if (!hasSelection())
         return;
-    QString characters =
-        fromBytes(std::string_view(text_.bytes()).substr(selectionStart(), selectionEnd() - selectionStart()), table_);
-    characters.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QApplication::clipboard()->setText(characters, static_cast<QClipboard::Mode>(mode));
+    QApplication::clipboard()->setText(characters(selectedBytes()), static_cast<QClipboard::Mode>(mode));
 }
 
 void PlainTextEditor::copy() const
