@@ -4,10 +4,10 @@
 #include "support/TempDir.h"
 #include "ui/PlainTextEditor.h"
 #include "ui/QtEditorLines.h"
+#include "ui/support/TypedCharacters.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QKeyEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -15,16 +15,7 @@
 namespace quelmaro {
 namespace {
 
-// Types characters that have no key of their own, as an input method or a keyboard layout sends them.
-void typeText(QWidget* widget, const QString& text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
-    }
-}
+using test::typeCharacters;
 
 class EditorAdapter : public ::testing::Test {
 protected:
@@ -72,7 +63,7 @@ TEST_F(EditorAdapter, ShiftEnterMakesAnOrdinaryLineBreak)
 
 TEST_F(EditorAdapter, TypedCharactersOutsideTheCodePageBecomeQuestionMarks)
 {
-    typeText(&editor, QString::fromUtf8("ç€π"));
+    typeCharacters(&editor, QString::fromUtf8("ç€π"));
     EXPECT_EQ(bytes(), "\xE7\x80?");
     EXPECT_EQ(editor.toPlainText(), QString::fromUtf8("ç€?"));
 }
@@ -141,7 +132,7 @@ TEST_F(EditorAdapter, BytesLoadedForTheCalculatorShowItsSymbols)
 TEST_F(EditorAdapter, TypingAndPastingForTheCalculatorGiveItsCodes)
 {
     lines.loadBytes("", "vazio.txt", CharacterTable::Calculator);
-    typeText(&editor, QString::fromUtf8("π≥€"));
+    typeCharacters(&editor, QString::fromUtf8("π≥€"));
     EXPECT_EQ(bytes(), "\x87\x8A" "EUR");
     QApplication::clipboard()->setText(QString::fromUtf8("\r\n“x\u0304”…\U0001F600"));
     editor.paste();
@@ -161,7 +152,7 @@ TEST_F(EditorAdapter, LoadingAFileShowsWindows1252Again)
     EXPECT_EQ(editor.characterTable(), CharacterTable::Windows1252);
     EXPECT_EQ(bytes(), "\x87\r\n");
     EXPECT_EQ(editor.toPlainText(), QString::fromUtf8("‡\n"));
-    typeText(&editor, QString::fromUtf8("π"));
+    typeCharacters(&editor, QString::fromUtf8("π"));
     EXPECT_EQ(bytes(), "?\x87\r\n");
 }
 

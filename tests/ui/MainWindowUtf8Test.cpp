@@ -2,6 +2,7 @@
 // symbols in the editor and the count of characters that became "?".
 
 #include "ui/support/MainWindowFixture.h"
+#include "ui/support/TypedCharacters.h"
 
 #include <QStatusBar>
 
@@ -14,17 +15,6 @@ namespace quelmaro::test {
 namespace {
 
 using ::testing::HasSubstr;
-
-// Types characters as a keyboard layout or an input method sends them, one key event each.
-void typeCharacters(QWidget* widget, const QString& text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
-    }
-}
 
 class Utf8Opening : public MainWindow {
 protected:
