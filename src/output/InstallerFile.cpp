@@ -2,42 +2,7 @@
 
 #include "output/OutputFile.h"
 
-#include <utility>
-
 namespace quelmaro {
-
-namespace {
-
-void quickSort(std::vector<std::string>& list, int l, int r, const LabelComparison& compare)
-{
-    do {
-        int i = l;
-        int j = r;
-        const std::string p = list[static_cast<std::size_t>((l + r) / 2)];
-        do {
-            while (compare(list[static_cast<std::size_t>(i)], p) < 0)
-                ++i;
-            while (compare(list[static_cast<std::size_t>(j)], p) > 0)
-                --j;
-            if (i <= j) {
-                std::swap(list[static_cast<std::size_t>(i)], list[static_cast<std::size_t>(j)]);
-                ++i;
-                --j;
-            }
-        } while (i <= j);
-        if (l < j)
-            quickSort(list, l, j, compare);
-        l = i;
-    } while (l < r);
-}
-
-} // namespace
-
-void sortMenu(std::vector<std::string>& menu, const LabelComparison& compare)
-{
-    if (menu.size() > 1)
-        quickSort(menu, 0, static_cast<int>(menu.size()) - 1, compare);
-}
 
 void writeInstaller(const std::filesystem::path& destination, const TransferOptions& options,
                     const std::vector<std::string>& labels, const std::vector<std::string>& fileNames,

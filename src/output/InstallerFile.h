@@ -2,6 +2,7 @@
 // The installer file "instala": a User RPL program that, run once on the calculator, stores the
 // viewer VerTxt, moves each section's string from HP0000, HP0001, ... to its label and cleans up.
 
+#include "output/MenuSort.h"
 #include "output/TransferHeader.h"
 
 #include <filesystem>
@@ -11,12 +12,6 @@
 #include <vector>
 
 namespace quelmaro {
-
-using LabelComparison = std::function<int(std::string_view, std::string_view)>;
-
-// Sorts the menu list ascending with this quicksort (not stable: equal entries end in the order its
-// exchanges leave). Lists of one entry or none are left alone.
-void sortMenu(std::vector<std::string>& menu, const LabelComparison& compare);
 
 // Writes destination/instala from the label list and the file name list (both in text order, of
 // equal length). `sorting` is read once, after the first four lines are written.

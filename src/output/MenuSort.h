@@ -1,0 +1,23 @@
+#pragma once
+// The order of the viewer's menu: the label entries sorted ascending in the user's collation, letter
+// case ignored.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quelmaro {
+
+// Negative, zero or positive as a sorts below, equal to or above b.
+using LabelComparison = std::function<int(std::string_view, std::string_view)>;
+
+// Sorts the menu ascending. Entries that compare equal but differ (labels that differ only in letter
+// case) end in the order that this quicksort's exchanges leave them:
+//   I := L; J := R; P := entry (L + R) div 2; move I up past entries below P and J down past entries
+//   above P, exchanging entries I and J while I <= J; then sort L..J, and go on with I..R.
+// That order is kept exactly, in at most about n log n comparisons of entries and a stack that grows
+// with log n only. Lists of one entry or none are left alone.
+void sortMenu(std::vector<std::string>& menu, const LabelComparison& compare);
+
+} // namespace quelmaro
