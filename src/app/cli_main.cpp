@@ -178,6 +178,28 @@ int analisar(const CliCommand& command)
     return kOk;
 }
 
+// The output check's warnings on standard error, each written as it is found, and their count.
+// Standard error has no buffer of its own, and a text can hold millions of problems: they go out
+// in pieces.
+std::size_t printProblems(const TextLines& text, const CliCommand& command)
+{
+    constexpr std::size_t kPiece = 64 * 1024;
+    std::string pending;
+    const auto flush = [&] {
+        std::fwrite(pending.data(), 1, pending.size(), stderr);
+        pending.clear();
+    };
+    std::size_t count = 0;
+    checkWrittenOutput(text, command.options, command.indexing, command.safe, [&](const FoundProblem& problem) {
+        pending.append("quelmaro-cli: aviso: ").append(describeProblem(problem.withMessage())).append("\n");
+        if (pending.size() >= kPiece)
+            flush();
+        ++count;
+    });
+    flush();
+    return count;
+}
+
 int gerar(const CliCommand& command)
 {
     const std::string bytes = calculatorBytes(readInput(command.input), command.encoding, command.input);
@@ -192,14 +214,10 @@ int gerar(const CliCommand& command)
     // The output check, for a text that the run will not refuse: warnings, or with --estrito an
     // error before anything is written.
     if (ExisteSeparador(text)) {
-        std::vector<OutputProblem> problems = checkOutput(text, command.options, command.indexing);
-        if (command.safe)
-            problems = problemsAfterMend(std::move(problems), text, command.options.scheme);
-        for (const OutputProblem& problem : problems)
-            std::fprintf(stderr, "quelmaro-cli: aviso: %s\n", describeProblem(problem).c_str());
-        if (command.strict && !problems.empty()) {
+        const std::size_t problems = printProblems(text, command);
+        if (command.strict && problems > 0) {
             std::fprintf(stderr, "quelmaro-cli: %zu %s para a calculadora; nada foi gravado (--estrito).\n",
-                         problems.size(), problems.size() == 1 ? "problema" : "problemas");
+                         problems, problems == 1 ? "problema" : "problemas");
             return kProblems;
         }
     }

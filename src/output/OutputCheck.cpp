@@ -65,45 +65,66 @@ std::string characterText(unsigned char c)
                               : "de código " + std::to_string(c);
 }
 
+// A problem whose message `make` builds when asked for.
+template <class Make> class Found final : public FoundProblem {
+public:
+    Found(ProblemKind kind, int section, int line, int column, const Make& make)
+        : FoundProblem(kind, section, line, column), make_(make)
+    {
+    }
+    std::string message() const override { return make_(); }
+
+private:
+    const Make& make_;
+};
+
 class Checker {
 public:
-    Checker(const TextLines& text, const TransferOptions& options) : text_(text), options_(options) {}
-
-    void add(ProblemKind kind, int section, int line, int column, std::string message)
+    Checker(const TextLines& text, const TransferOptions& options, const ProblemVisitor& visit)
+        : text_(text), options_(options), visit_(visit)
     {
-        problems_.push_back({kind, section, line, column, std::move(message)});
     }
 
-    // The characters of one label or content line.
+    template <class Make> void add(ProblemKind kind, int section, int line, int column, const Make& make)
+    {
+        visit_(Found<Make>(kind, section, line, column, make));
+    }
+
+    // The characters of one label or content line, in the order of the line. A translated
+    // sequence starts with a backslash, which is neither a quote nor a symbol: a column has one
+    // problem at most.
     void scanLine(int section, int line)
     {
         const std::string_view bytes = text_.line(line);
-        const auto first = static_cast<std::ptrdiff_t>(problems_.size());
+        const std::vector<TranslatedSequence> sequences = translatedSequences(bytes, options_.scheme);
+        auto sequence = sequences.begin();
         for (std::size_t k = 0; k < bytes.size(); ++k) {
+            const int column = static_cast<int>(k);
             const auto c = static_cast<unsigned char>(bytes[k]);
-            if (c == '"')
-                add(ProblemKind::Quote, section, line, static_cast<int>(k),
-                    "aspas (\") encerram a string da seção antes da hora; o resto é lido como comandos");
-            else if (c >= 128 && c <= 159)
-                add(ProblemKind::CalculatorSymbol, section, line, static_cast<int>(k),
-                    "o caractere de código " + std::to_string(c) + " aparece na calculadora como \"" +
-                        shown(bytes.substr(k, 1)) + "\"");
+            if (sequence != sequences.end() && sequence->at == k) {
+                const TranslatedSequence& found = *sequence++;
+                add(ProblemKind::Backslash, section, line, column, [&] {
+                    return "a calculadora troca \"" + std::string(bytes.substr(found.at, found.length)) +
+                           "\" pelo caractere " + characterText(found.code);
+                });
+            } else if (c == '"') {
+                add(ProblemKind::Quote, section, line, column, [] {
+                    return std::string(
+                        "aspas (\") encerram a string da seção antes da hora; o resto é lido como comandos");
+                });
+            } else if (c >= 128 && c <= 159) {
+                add(ProblemKind::CalculatorSymbol, section, line, column, [&] {
+                    return "o caractere de código " + std::to_string(c) + " aparece na calculadora como \"" +
+                           shown(bytes.substr(k, 1)) + "\"";
+                });
+            }
         }
-        for (const TranslatedSequence& sequence : translatedSequences(bytes, options_.scheme))
-            add(ProblemKind::Backslash, section, line, static_cast<int>(sequence.at),
-                "a calculadora troca \"" + std::string(bytes.substr(sequence.at, sequence.length)) +
-                    "\" pelo caractere " + characterText(sequence.code));
-        // In the order of the line.
-        std::stable_sort(problems_.begin() + first, problems_.end(),
-                         [](const OutputProblem& a, const OutputProblem& b) { return a.column < b.column; });
     }
-
-    std::vector<OutputProblem> take() { return std::move(problems_); }
 
 private:
     const TextLines& text_;
     const TransferOptions& options_;
-    std::vector<OutputProblem> problems_;
+    const ProblemVisitor& visit_;
 };
 
 int countQuotes(std::string_view bytes)
@@ -136,13 +157,14 @@ std::string nameProblem(std::string_view entry)
     return {};
 }
 
-std::vector<OutputProblem> checkOutput(const TextLines& text, const TransferOptions& options, bool indexing)
+void checkOutput(const TextLines& text, const TransferOptions& options, bool indexing, const ProblemVisitor& visit)
 {
-    Checker checker(text, options);
+    Checker checker(text, options, visit);
     if (options.scheme != '3')
-        checker.add(ProblemKind::InstallerScheme, -1, -1, -1,
-                    std::string("o instalador só carrega com o esquema de tradução 3 (escolhido: ") +
-                        options.scheme + ")");
+        checker.add(ProblemKind::InstallerScheme, -1, -1, -1, [&] {
+            return std::string("o instalador só carrega com o esquema de tradução 3 (escolhido: ") + options.scheme +
+                   ")";
+        });
 
     std::map<std::string, int> firstWithEntry;
     for (const SectionSpan& span : scanSections(text)) {
@@ -150,13 +172,15 @@ std::vector<OutputProblem> checkOutput(const TextLines& text, const TransferOpti
         const std::string entry = labelEntry(text.line(span.label), indexing, s);
         const std::string why = nameProblem(entry);
         if (!why.empty())
-            checker.add(ProblemKind::InvalidName, s, span.label, -1,
-                        "\"" + shown(entry) + "\" não é um nome válido na calculadora: " + why);
+            checker.add(ProblemKind::InvalidName, s, span.label, -1, [&] {
+                return "\"" + shown(entry) + "\" não é um nome válido na calculadora: " + why;
+            });
         const auto [earlier, isNew] = firstWithEntry.emplace(entry, s);
         if (!isNew)
-            checker.add(ProblemKind::DuplicateLabel, s, span.label, -1,
-                        "o rótulo \"" + shown(entry) + "\" já é o da seção " + std::to_string(earlier->second + 1) +
-                            ", que esta substitui na calculadora");
+            checker.add(ProblemKind::DuplicateLabel, s, span.label, -1, [&, earlier = earlier] {
+                return "o rótulo \"" + shown(entry) + "\" já é o da seção " + std::to_string(earlier->second + 1) +
+                       ", que esta substitui na calculadora";
+            });
 
         if (span.label < text.count())
             checker.scanLine(s, span.label);
@@ -167,18 +191,25 @@ std::vector<OutputProblem> checkOutput(const TextLines& text, const TransferOpti
             if (j <= lastInString)
                 quotes += countQuotes(text.line(j));
             else if (!text.line(j).empty())
-                checker.add(ProblemKind::OutsideString, s, j, -1,
-                            "a linha fica depois das aspas que fecham a string e é lida como comandos "
-                            "(deixe vazia a linha antes do separador)");
+                checker.add(ProblemKind::OutsideString, s, j, -1, [] {
+                    return std::string("a linha fica depois das aspas que fecham a string e é lida como comandos "
+                                       "(deixe vazia a linha antes do separador)");
+                });
         }
         // The file holds the opening quote, the quotes of the string and the closing quote: with an
         // odd number in between, the last quote opens a string that nothing closes.
         if (quotes % 2 != 0)
-            checker.add(ProblemKind::OpenString, s, span.separator, -1,
-                        "a string da seção fica aberta: ela tem " + std::to_string(quotes) +
-                            " aspas, um número ímpar");
+            checker.add(ProblemKind::OpenString, s, span.separator, -1, [&] {
+                return "a string da seção fica aberta: ela tem " + std::to_string(quotes) + " aspas, um número ímpar";
+            });
     }
-    return checker.take();
+}
+
+std::vector<OutputProblem> checkOutput(const TextLines& text, const TransferOptions& options, bool indexing)
+{
+    std::vector<OutputProblem> problems;
+    checkOutput(text, options, indexing, [&](const FoundProblem& p) { problems.push_back(p.withMessage()); });
+    return problems;
 }
 
 std::string describeProblem(const OutputProblem& problem)

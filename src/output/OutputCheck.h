@@ -5,6 +5,7 @@
 #include "document/TextLines.h"
 #include "output/TransferHeader.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,35 @@ struct OutputProblem {
                          // calculator shows them
 };
 
+// A problem as the check finds it. Its message is built only when asked for: a text can hold
+// millions of problems, of which the user is shown a few.
+class FoundProblem {
+public:
+    ProblemKind kind;
+    int section;
+    int line;
+    int column;
+
+    virtual std::string message() const = 0;
+    OutputProblem withMessage() const { return {kind, section, line, column, message()}; }
+
+protected:
+    FoundProblem(ProblemKind kind, int section, int line, int column)
+        : kind(kind), section(section), line(line), column(column)
+    {
+    }
+    ~FoundProblem() = default;
+};
+
+// Called once per problem; the problem lives only during the call.
+using ProblemVisitor = std::function<void(const FoundProblem&)>;
+
 // The problems in text order (the installer's first), with the options and the indexing the run
-// would use.
+// would use, handed one at a time to `visit`.
+void checkOutput(const TextLines& text, const TransferOptions& options, bool indexing,
+                 const ProblemVisitor& visit);
+
+// The same problems, all of them with their messages.
 std::vector<OutputProblem> checkOutput(const TextLines& text, const TransferOptions& options,
                                        bool indexing);
 

@@ -27,4 +27,9 @@ std::string safeString(std::string_view string, char scheme);
 std::vector<OutputProblem> problemsAfterMend(std::vector<OutputProblem> problems, const TextLines& text,
                                              char scheme);
 
+// The problems of the output as the run writes it, one at a time in text order: with the mend,
+// only those it leaves.
+void checkWrittenOutput(const TextLines& text, const TransferOptions& options, bool indexing, bool safe,
+                        const ProblemVisitor& visit);
+
 } // namespace quelmaro

@@ -5,23 +5,29 @@
 
 namespace quelmaro {
 
-QString problemsText(const std::vector<OutputProblem>& problems)
+void ListedProblems::add(const FoundProblem& problem)
 {
-    QString text = problems.size() == 1
+    if (first.size() < kProblemsListed)
+        first.push_back(problem.withMessage());
+    ++count;
+}
+
+QString problemsText(const ListedProblems& problems)
+{
+    QString text = problems.count == 1
                        ? QStringLiteral("A calculadora não vai receber o texto como ele está: 1 problema.\n")
                        : QStringLiteral("A calculadora não vai receber o texto como ele está: %1 problemas.\n")
-                             .arg(problems.size());
-    const std::size_t listed = std::min(problems.size(), kProblemsListed);
-    for (std::size_t k = 0; k < listed; ++k)
-        text += QStringLiteral("\n• ") + QString::fromStdString(describeProblem(problems[k]));
-    if (problems.size() > listed)
-        text += QStringLiteral("\n… e mais %1.").arg(problems.size() - listed);
+                             .arg(problems.count);
+    for (const OutputProblem& problem : problems.first)
+        text += QStringLiteral("\n• ") + QString::fromStdString(describeProblem(problem));
+    if (problems.count > problems.first.size())
+        text += QStringLiteral("\n… e mais %1.").arg(problems.count - problems.first.size());
     return text;
 }
 
-bool confirmProblems(QWidget* parent, const std::vector<OutputProblem>& problems)
+bool confirmProblems(QWidget* parent, const ListedProblems& problems)
 {
-    if (problems.empty())
+    if (problems.count == 0)
         return true;
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Aviso"), problemsText(problems),
                     QMessageBox::Yes | QMessageBox::Cancel, parent);

@@ -299,10 +299,9 @@ void TfrPrincipal::sbGerarArquivosClick()
         lines_->readAll([&](TextLines& text) {
             // A text without separator gets only the run's own warning.
             if (quelmaro::ExisteSeparador(text)) {
-                const TransferOptions options = host.transferOptions();
-                std::vector<OutputProblem> problems = checkOutput(text, options, host.indexing());
-                if (host.safe())
-                    problems = problemsAfterMend(std::move(problems), text, options.scheme);
+                ListedProblems problems;
+                checkWrittenOutput(text, host.transferOptions(), host.indexing(), host.safe(),
+                                   [&](const FoundProblem& problem) { problems.add(problem); });
                 if (!confirmProblems(this, problems))
                     return;
             }

@@ -1,5 +1,6 @@
 #include "output/SafeSections.h"
 
+#include "analysis/RandomMarkup.h"
 #include "document/Markup.h"
 #include "output/GenerationRun.h"
 #include "output/RecordingHost.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,57 @@ TEST(SafeProblems, GoWhereTheMendRemovesThem)
     EXPECT_EQ(kindsAfterMend(text, '2'),
               (std::vector<K>{K::InstallerScheme, K::Quote, K::CalculatorSymbol, K::OpenString, K::Quote,
                               K::Backslash, K::Quote, K::OutsideString}));
+}
+
+// A text of the bytes the check and the mend care about, with separator lines among them.
+std::string randomCheckedText(std::mt19937& random)
+{
+    static const std::string alphabet = "\"\\0165pi<>\x87 A:";
+    std::string bytes;
+    const int lines = std::uniform_int_distribution(1, 12)(random);
+    for (int k = 0; k < lines; ++k) {
+        if (k > 0)
+            bytes += "\r\n";
+        if (std::uniform_int_distribution(0, 3)(random) == 0) {
+            bytes += SEP;
+            continue;
+        }
+        const int length = std::uniform_int_distribution(0, 8)(random);
+        for (int j = 0; j < length; ++j)
+            bytes += alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
+    }
+    return bytes;
+}
+
+using Described = std::vector<std::string>;
+
+Described described(const std::vector<OutputProblem>& problems)
+{
+    Described out;
+    for (const OutputProblem& p : problems)
+        out.push_back(describeProblem(p));
+    return out;
+}
+
+TEST(SafeProblems, FoundOneAtATimeAreThoseOfTheWholeList)
+{
+    std::mt19937 random(11);
+    for (int round = 0; round < 300; ++round) {
+        const std::string bytes = randomCheckedText(random);
+        const TextLines text = TextLines::split(bytes);
+        for (const char scheme : {'0', '1', '2', '3'}) {
+            TransferOptions options;
+            options.scheme = scheme;
+            const std::vector<OutputProblem> all = checkOutput(text, options, false);
+            for (const bool safe : {false, true}) {
+                Described streamed;
+                checkWrittenOutput(text, options, false, safe,
+                                   [&](const FoundProblem& p) { streamed.push_back(describeProblem(p.withMessage())); });
+                EXPECT_EQ(streamed, described(safe ? problemsAfterMend(all, text, scheme) : all))
+                    << "scheme " << scheme << (safe ? ", mended" : "") << ": " << test::escapeBytes(bytes);
+            }
+        }
+    }
 }
 
 TEST(SafeRun, WritesTheMendedBytesAndTheSameInstaller)
