@@ -4,35 +4,24 @@
 
 namespace quelmaro {
 
-namespace {
-
-// Whether the lines lie one after the other in one stretch of memory, as split leaves them.
-bool inOneStretch(const std::vector<std::string_view>& lines)
-{
-    for (std::size_t k = 1; k < lines.size(); ++k)
-        if (lines[k].data() < lines[k - 1].data() + lines[k - 1].size())
-            return false;
-    return true;
-}
-
-} // namespace
-
 std::vector<char> separatorFlags(const TextLines& text)
 {
     const int n = text.count();
     std::vector<char> flags(static_cast<std::size_t>(n), 0);
     if (n == 0)
         return flags;
-    const auto& lines = text.lines();
-    if (!inOneStretch(lines)) {
+    const std::string_view whole = text.splitText();
+    if (whole.empty()) {
         for (int i = 0; i < n; ++i)
             flags[static_cast<std::size_t>(i)] = isSeparatorLine(text.line(i));
         return flags;
     }
-    // Look for the separator text once over the whole stretch: it is rare, so this is a fast
-    // skip from one "$" to the next, and each find is then given to the line that holds it.
-    const char* at = lines.front().data();
-    const char* const end = lines.back().data() + lines.back().size();
+    // The lines are split's, in order in one text: look for the separator text once over all of it.
+    // It is rare, so this is a fast skip from one "$" to the next, and each find is then given to
+    // the line that holds it (the separator text holds no line break, so it lies within a line).
+    const auto& lines = text.lines();
+    const char* at = whole.data();
+    const char* const end = at + whole.size();
     std::size_t line = 0;
     while (at < end) {
         const auto* dollar = static_cast<const char*>(std::memchr(at, '$', static_cast<std::size_t>(end - at)));

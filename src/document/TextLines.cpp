@@ -10,6 +10,7 @@ TextLines TextLines::split(std::string_view text)
     TextLines result;
     if (text.empty())
         return result;
+    result.splitText_ = text;
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     const char* nextCr = static_cast<const char*>(std::memchr(begin, '\r', text.size()));

@@ -47,8 +47,17 @@ public:
     std::string join() const;
     template <class Sink> void writeTo(Sink&& sink) const;
 
+    // The text that split cut these lines from, while they are still those very lines: they then
+    // lie one after the other in it, and a pass may read it whole. Empty once they may have changed
+    // (any use of the non-const lines()) and for lines that split did not make.
+    std::string_view splitText() const { return splitText_; }
+
     // Editing, for the passes that rewrite the text.
-    std::vector<std::string_view>& lines() { return lines_; }
+    std::vector<std::string_view>& lines()
+    {
+        splitText_ = {};
+        return lines_;
+    }
     const std::vector<std::string_view>& lines() const { return lines_; }
     void setEndsWithLineBreak(bool value) { trailingBreak_ = value; }
     // Keeps `s` alive as long as this object and returns a view of it.
@@ -56,6 +65,7 @@ public:
 
 private:
     std::vector<std::string_view> lines_;
+    std::string_view splitText_;
     bool trailingBreak_ = false;
     std::deque<std::string> owned_;
 };
