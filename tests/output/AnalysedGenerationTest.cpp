@@ -70,12 +70,9 @@ std::vector<std::string> warnings(const TextLines& text, const Options& o)
 {
     TransferOptions options;
     options.scheme = o.scheme;
-    std::vector<OutputProblem> problems = checkOutput(text, options, o.indexing);
-    if (o.safe)
-        problems = problemsAfterMend(std::move(problems), text, o.scheme);
     std::vector<std::string> said;
-    for (const OutputProblem& p : problems)
-        said.push_back(describeProblem(p));
+    checkWrittenOutput(text, options, o.indexing, o.safe,
+                       [&](const FoundProblem& p) { said.push_back(describeProblem(p.withMessage())); });
     return said;
 }
 
