@@ -109,6 +109,13 @@ std::FILE* createTemporary(const std::filesystem::path& file, std::filesystem::p
     return nullptr;
 }
 
+// Whether the name is that of a folder: one that exists, or one written with a "/" at its end.
+bool namesFolder(const std::string& path)
+{
+    std::error_code ec;
+    return path.ends_with('/') || std::filesystem::is_directory(path, ec);
+}
+
 } // namespace
 
 AnalysisWriter::AnalysisWriter(Mode mode, std::string path)
@@ -132,6 +139,8 @@ void AnalysisWriter::commit()
 {
     if (out_)
         return;
+    if (mode_ != Mode::StandardOutput && namesFolder(path_))
+        throw Error("O resultado não pode ser gravado em " + path_ + ": é o nome de uma pasta, não de um arquivo");
     switch (mode_) {
     case Mode::StandardOutput:
         out_ = stdout;

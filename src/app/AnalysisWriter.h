@@ -63,7 +63,8 @@ public:
             put("\r\n");
     }
 
-    // Opens the destination and writes what is held. Throws "Cannot create file %s".
+    // Opens the destination and writes what is held. Throws "Cannot create file %s", or a message
+    // that the name is a folder's.
     void commit();
     bool committed() const { return out_ != nullptr; }
     // After end() and commit(): writes the rest and closes. Throws "Failed to Save Stream" naming the

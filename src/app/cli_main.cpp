@@ -5,6 +5,7 @@
 #include "app/AnalysisWriter.h"
 #include "app/CliArguments.h"
 #include "app/CliHost.h"
+#include "app/Interruption.h"
 #include "document/Error.h"
 #include "document/Markup.h"
 #include "document/ChunkedLineReader.h"
@@ -23,7 +24,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <unistd.h>
 
 namespace quelmaro {
 
@@ -32,6 +36,7 @@ namespace {
 enum ExitStatus { kOk = 0, kNoSeparator = 1, kUsage = 2, kFailure = 3, kProblems = 4 };
 
 constexpr const char* kStandardInput = "(entrada padrão)";
+constexpr const char* kStandardOutput = "(saída padrão)";
 
 // The input's bytes as they are: its lines are cut at every form of line break, as loading reads them.
 std::string readInput(const std::string& input)
@@ -124,8 +129,10 @@ int analisarConverted(const CliCommand& command)
     out.commit();
     AnalysisPipeline<AnalysisWriter> pipeline(out);
     const std::vector<char> separators = separatorFlags(text);
-    for (int i = 0; i < text.count(); ++i)
+    for (int i = 0; i < text.count(); ++i) {
+        throwIfInterrupted();
         pipeline.push({text.fullLine(i), separators[static_cast<std::size_t>(i)] != 0});
+    }
     pipeline.finish(text.endsWithLineBreak());
     out.close();
     return kOk;
@@ -163,6 +170,7 @@ int analisar(const CliCommand& command)
     ChunkedLineReader reader(input.stream, input.name);
     std::vector<MarkedLine> lines;
     while (reader.next(lines)) {
+        throwIfInterrupted();
         for (const MarkedLine& line : lines)
             pipeline.push(line);
         pipeline.keepHeldLine(); // the reader reuses its buffer
@@ -178,6 +186,21 @@ int analisar(const CliCommand& command)
     return kOk;
 }
 
+// Writes to standard error. A write that a signal cuts short ends here: the standard library would
+// wait again for room, where a reader that has stopped reading leaves none.
+void writeErrors(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(STDERR_FILENO, bytes.data(), bytes.size());
+        throwIfInterrupted();
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
 // The output check's warnings on standard error, each written as it is found, and their count.
 // Standard error has no buffer of its own, and a text can hold millions of problems: they go out
 // in pieces.
@@ -186,11 +209,12 @@ std::size_t printProblems(const TextLines& text, const CliCommand& command)
     constexpr std::size_t kPiece = 64 * 1024;
     std::string pending;
     const auto flush = [&] {
-        std::fwrite(pending.data(), 1, pending.size(), stderr);
+        writeErrors(pending);
         pending.clear();
     };
     std::size_t count = 0;
     checkWrittenOutput(text, command.options, command.indexing, command.safe, [&](const FoundProblem& problem) {
+        throwIfInterrupted();
         pending.append("quelmaro-cli: aviso: ").append(describeProblem(problem.withMessage())).append("\n");
         if (pending.size() >= kPiece)
             flush();
@@ -204,12 +228,14 @@ int gerar(const CliCommand& command)
 {
     const std::string bytes = calculatorBytes(readInput(command.input), command.encoding, command.input);
     TextLines text = linesOf(bytes, command.input);
+    throwIfInterrupted();
     if (command.analyse) {
         if (!ExisteSeparador(text)) {
             printNoSeparatorWarning();
             return kNoSeparator;
         }
         analyseText(text);
+        throwIfInterrupted();
     }
     // The output check, for a text that the run will not refuse: warnings, or with --estrito an
     // error before anything is written.
@@ -230,6 +256,29 @@ int gerar(const CliCommand& command)
     return kOk;
 }
 
+int runCommand(const CliCommand& command)
+{
+    switch (command.kind) {
+    case CliCommand::Kind::Help: std::fputs(kHelpText, stdout); return kOk;
+    case CliCommand::Kind::Version: std::fputs(kVersionText, stdout); return kOk;
+    case CliCommand::Kind::Analisar: return analisar(command);
+    case CliCommand::Kind::Gerar: return gerar(command);
+    }
+    return kFailure;
+}
+
+// What the program wrote to standard output must have reached it. A stream that was closed from
+// the start and never written to fails only its close, which is no error.
+void closeStandardOutput()
+{
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        throwIoError(kStandardOutput, errno ? errno : EIO);
+    errno = 0;
+    if (std::fclose(stdout) != 0 && errno != EBADF)
+        throwIoError(kStandardOutput, errno ? errno : EIO);
+}
+
 int run(const std::vector<std::string>& args)
 {
     CliCommand command;
@@ -239,18 +288,20 @@ int run(const std::vector<std::string>& args)
         std::fprintf(stderr, "quelmaro-cli: %s\n%s", e.what(), kUsageText);
         return kUsage;
     }
+    installInterruptHandlers();
+    std::string failure;
     try {
-        switch (command.kind) {
-        case CliCommand::Kind::Help: std::fputs(kHelpText, stdout); return kOk;
-        case CliCommand::Kind::Version: std::fputs(kVersionText, stdout); return kOk;
-        case CliCommand::Kind::Analisar: return analisar(command);
-        case CliCommand::Kind::Gerar: return gerar(command);
-        }
-    } catch (const Error& e) {
-        std::fprintf(stderr, "quelmaro-cli: %s\n", withFinalStop(e.what()).c_str());
+        const int status = runCommand(command);
+        closeStandardOutput();
+        endIfInterrupted();
+        return status;
+    } catch (const Interrupted&) {
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "quelmaro-cli: %s\n", withFinalStop(e.what()).c_str());
+        failure = withFinalStop(e.what());
     }
+    // A failure while a signal was pending (a read it cut short) is the signal's doing.
+    endIfInterrupted();
+    std::fprintf(stderr, "quelmaro-cli: %s\n", failure.c_str());
     return kFailure;
 }
 

@@ -1,0 +1,61 @@
+#pragma once
+// SIGINT and SIGTERM during a run: the handler only notes the signal. The run's loops ask
+// throwIfInterrupted(), the stack unwinds (destructors remove the temporaries), and the program then
+// ends as the signal would have ended it, so that its status shows the signal.
+//
+// The handlers are installed without SA_RESTART: a read that waits on a pipe or a terminal fails
+// at once, and the run's failure gives way to the signal.
+
+#include <csignal>
+#include <exception>
+
+#include <signal.h>
+
+namespace quelmaro {
+
+class Interrupted : public std::exception {
+public:
+    const char* what() const noexcept override { return "interrompido"; }
+};
+
+// The signal received, or 0.
+inline volatile std::sig_atomic_t receivedSignal = 0;
+
+inline void noteSignal(int signal)
+{
+    receivedSignal = signal;
+}
+
+// A signal that the caller of the program ignores (as for a job started in the background) stays
+// ignored.
+inline void installInterruptHandlers()
+{
+    for (const int signal : {SIGINT, SIGTERM}) {
+        struct sigaction previous {};
+        if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction action {};
+        action.sa_handler = noteSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+inline void throwIfInterrupted()
+{
+    if (receivedSignal != 0)
+        throw Interrupted();
+}
+
+// After the clean-up: the signal received, with its default action.
+inline void endIfInterrupted()
+{
+    const int signal = receivedSignal;
+    if (signal == 0)
+        return;
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+} // namespace quelmaro
