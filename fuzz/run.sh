@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the fuzz harnesses into build-fuzz/ and runs the three of them in parallel for a bounded
+# Builds the fuzz harnesses into build-fuzz/ and runs them all in parallel for a bounded
 # time, each on a copy of its seed corpus (fuzz/corpus/<harness>/ is left as it is).
 #
 #   bash fuzz/run.sh [SECONDS]     (default 60)
@@ -18,8 +18,8 @@ esac
 here="$(cd "$(dirname "$0")" && pwd)"
 repo="$(dirname "$here")"
 build="$repo/build-fuzz"
-harnesses=(fuzz_load_save fuzz_analysis fuzz_generation)
-declare -A max_len=([fuzz_load_save]=16384 [fuzz_analysis]=4096 [fuzz_generation]=2048)
+harnesses=(fuzz_load_save fuzz_analysis fuzz_generation fuzz_steps)
+declare -A max_len=([fuzz_load_save]=16384 [fuzz_analysis]=4096 [fuzz_generation]=2048 [fuzz_steps]=2048)
 
 # --- Tools ---------------------------------------------------------------------------------------
 fuzzer_links() {
