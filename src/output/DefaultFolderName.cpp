@@ -89,6 +89,48 @@ std::string longTime(const LocalDateTime& t, const RegionalSettings& s)
     return out;
 }
 
+// The short date format with its day, month and year as numbers, in the order the format gives
+// them: "ddd dd-MMM-yy" gives "dd/MM/yy". Empty when the format writes all three as numbers.
+std::string numericFormat(const std::string& format)
+{
+    std::string order; // 'd', 'M' and 'y', as each first comes
+    std::string year = "yyyy";
+    bool monthNamed = false;
+    for (std::size_t k = 0; k < format.size();) {
+        const char c = format[k];
+        if (c == '\'' || c == '"') {
+            const std::size_t close = format.find(c, k + 1);
+            k = close == std::string::npos ? format.size() : close + 1;
+            continue;
+        }
+        std::size_t run = 1;
+        while (k + run < format.size() && format[k + run] == c)
+            ++run;
+        k += run;
+        // A day's name says nothing that the date does not.
+        if ((c != 'd' && c != 'M' && c != 'y') || (c == 'd' && run > 2))
+            continue;
+        if (order.find(c) == std::string::npos)
+            order += c;
+        if (c == 'M' && run > 2)
+            monthNamed = true;
+        if (c == 'y')
+            year.assign(run, 'y');
+    }
+    if (!monthNamed && order.size() == 3)
+        return {};
+    for (const char c : {'d', 'M', 'y'})
+        if (order.find(c) == std::string::npos)
+            order += c;
+    std::string numeric;
+    for (const char c : order) {
+        if (!numeric.empty())
+            numeric += '/';
+        numeric += c == 'd' ? "dd" : c == 'M' ? "MM" : year;
+    }
+    return numeric;
+}
+
 } // namespace
 
 std::string dateTimeText(const LocalDateTime& moment, const RegionalSettings& settings)
@@ -102,8 +144,12 @@ std::string dateTimeText(const LocalDateTime& moment, const RegionalSettings& se
 std::string defaultFolderName(const LocalDateTime& moment, const RegionalSettings& settings)
 {
     // One "_" per character: the settings' names come as UTF-8, so continuation bytes add none.
+    // A month written as a word leaves no digit: the folders of two months would take one name.
+    RegionalSettings numeric = settings;
+    if (const std::string format = numericFormat(settings.shortDateFormat); !format.empty())
+        numeric.shortDateFormat = format;
     std::string name;
-    for (const char c : dateTimeText(moment, settings)) {
+    for (const char c : dateTimeText(moment, numeric)) {
         if (c >= '0' && c <= '9')
             name += c;
         else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)

@@ -1,6 +1,6 @@
 #pragma once
 // The default destination folder name: the moment as the regional settings' default date-and-time
-// text, with every character other than a digit replaced by "_".
+// text, its date written with numbers, and every character other than a digit replaced by "_".
 
 #include <string>
 #include <vector>
@@ -33,7 +33,9 @@ struct RegionalSettings {
 // The short date, then, unless hours, minutes and seconds are all zero, a space and the long time.
 std::string dateTimeText(const LocalDateTime& moment, const RegionalSettings& settings);
 
-// FPastaPadrao: dateTimeText with every character but the digits 0 to 9 replaced by "_".
+// FPastaPadrao: dateTimeText with every character but the digits 0 to 9 replaced by "_". A short
+// date format that writes the month as a word (or leaves out the day, the month or the year) gives
+// way to the numeric date in its order of day, month and year: "d MMM yyyy" is read as "dd/MM/yyyy".
 std::string defaultFolderName(const LocalDateTime& moment, const RegionalSettings& settings);
 
 } // namespace quelmaro

@@ -59,6 +59,30 @@ INSTANTIATE_TEST_SUITE_P(
                      return s;
                  }(),
                  {2023, 12, 21, 9, 0, 1, 4}, "12/21/2023 午前 9:00:01", "12_21_2023____9_00_01"},
+        // A month written as a word: the date's numbers stand for it, in the format's order.
+        NameCase{"MonthAsAWord",
+                 [] {
+                     RegionalSettings s;
+                     s.shortDateFormat = "d MMM yyyy";
+                     return s;
+                 }(),
+                 {2026, 12, 22, 8, 45, 5, 2}, "22 Dec 2026 08:45:05", "22_12_2026_08_45_05"},
+        NameCase{"LongMonthFirstAndLiteralText",
+                 [] {
+                     RegionalSettings s = american();
+                     s.shortDateFormat = "MMMM 'the' d, yyyy";
+                     s.longMonthNames = {"janeiro", "fevereiro", "março", "abril", "maio", "junho", "julho",
+                                         "agosto", "setembro", "outubro", "novembro", "dezembro"};
+                     return s;
+                 }(),
+                 {2023, 11, 5, 0, 0, 0, 0}, "novembro the 5, 2023", "11_05_2023"},
+        NameCase{"NoYear",
+                 [] {
+                     RegionalSettings s;
+                     s.shortDateFormat = "dd/MM";
+                     return s;
+                 }(),
+                 {2023, 11, 5, 0, 0, 0, 0}, "05/11", "05_11_2023"},
         NameCase{"OtherSeparatorsAndNames",
                  [] {
                      RegionalSettings s;
@@ -67,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                      s.timeSeparator = ".";
                      return s;
                  }(),
-                 {2023, 12, 21, 8, 9, 10, 4}, "Thu 21-Dec-23 08.09.10", "____21_____23_08_09_10"}),
+                 {2023, 12, 21, 8, 9, 10, 4}, "Thu 21-Dec-23 08.09.10", "21_12_23_08_09_10"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

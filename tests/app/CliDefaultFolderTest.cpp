@@ -1,0 +1,59 @@
+// The folder that `gerar` proposes under real locales: the date and time in digits, the month
+// among them whatever way the locale writes it.
+
+#include "document/Markup.h"
+#include "support/ShellQuoted.h"
+#include "support/TempDir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <sys/wait.h>
+
+namespace quelmaro {
+namespace {
+
+namespace fs = std::filesystem;
+using test::readFile;
+using test::shellQuoted;
+using test::TempDir;
+using ::testing::MatchesRegex;
+
+struct LocaleCase {
+    const char* name;
+    const char* locale;
+    const char* folder; // the folder name, as a regular expression
+};
+
+class DefaultFolder : public ::testing::TestWithParam<LocaleCase> {};
+
+TEST_P(DefaultFolder, HoldsTheDateAndTimeInDigits)
+{
+    TempDir dir;
+    const fs::path input = dir.write("entrada.txt", std::string(kSeparador) + "\r\nA:\r\nx\r\n");
+    const fs::path out = dir.path() / "out";
+    const std::string command = "LC_ALL=" + std::string(GetParam().locale) + " " + shellQuoted(QUELMARO_CLI) +
+                                " gerar " + shellQuoted(input.string()) + " --raiz " +
+                                shellQuoted((dir.path() / "raiz").string()) + " >" + shellQuoted(out.string());
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::string printed = readFile(out);
+    ASSERT_FALSE(printed.empty());
+    printed.pop_back(); // the line break
+    EXPECT_THAT(fs::path(printed).filename().string(), MatchesRegex(GetParam().folder));
+}
+
+// At midnight the time is left out.
+INSTANTIATE_TEST_SUITE_P(
+    Locales, DefaultFolder,
+    ::testing::Values(
+        LocaleCase{"C", "C", "[0-3][0-9]_[01][0-9]_20[0-9][0-9](_[0-9][0-9]_[0-9][0-9]_[0-9][0-9])?"},
+        LocaleCase{"Brazilian", "pt_BR.UTF-8", "[0-3][0-9]_[01][0-9]_20[0-9][0-9](_[0-9][0-9]_[0-9][0-9]_[0-9][0-9])?"},
+        LocaleCase{"American", "en_US.UTF-8",
+                   "1?[0-9]_[1-3]?[0-9]_[0-9][0-9](_1?[0-9]_[0-9][0-9]_[0-9][0-9]___)?"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace quelmaro
