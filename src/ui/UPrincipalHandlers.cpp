@@ -3,6 +3,7 @@
 #include "ui/UPrincipal.h"
 
 #include "analysis/TextAnalysis.h"
+#include "document/Error.h"
 #include "document/Markup.h"
 #include "document/SeparatorInsertion.h"
 #include "document/TextFile.h"
@@ -33,6 +34,9 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 
+#include <filesystem>
+#include <string>
+
 namespace quelmaro {
 
 namespace {
@@ -58,6 +62,17 @@ bool askToConvertUtf8(QWidget* parent)
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+// Reading a pipe waits for someone to write into it, and a device may never end: only a regular
+// file is a text to open. A missing file or a folder gets the reading's own error.
+void refuseSpecialFile(const std::string& path)
+{
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (!ec && !std::filesystem::is_regular_file(status) && !std::filesystem::is_directory(status))
+        throw Error("O arquivo " + path +
+                    " não é um arquivo comum (é um pipe, um dispositivo ou um soquete) e não pode ser aberto");
 }
 
 } // namespace
@@ -149,6 +164,7 @@ std::size_t TfrPrincipal::CarregaTexto(const std::string& path)
         const BusyCursor busy;
         sbMensagens->clearMessage();
         // Read first: a file that cannot be read leaves the text in the editor as it was.
+        refuseSpecialFile(path);
         bytes = readTextBytes(path);
     }
     // Plain ASCII reads the same either way, and a text that is not UTF-8 is Windows-1252.

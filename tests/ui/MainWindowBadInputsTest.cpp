@@ -8,6 +8,8 @@
 
 #include <fstream>
 
+#include <sys/stat.h>
+
 namespace quelmaro::test {
 namespace {
 
@@ -23,6 +25,10 @@ TEST_P(BadFiles, OnStep2AreReportedAndTheTextStays)
     const std::filesystem::path bad = folder / "ruim.txt";
     if (kind == "nul") {
         std::ofstream(bad, std::ios::binary) << std::string("abc\0def", 7);
+    } else if (kind == "fifo") {
+        ASSERT_EQ(mkfifo(bad.c_str(), 0600), 0); // reading it would wait for a writer
+    } else if (kind == "device") {
+        std::filesystem::create_symlink("/dev/null", bad);
     } else {
         std::ofstream(bad, std::ios::binary) << kText;
         std::filesystem::resize_file(bad, std::uintmax_t{300} << 20); // sparse
@@ -49,13 +55,16 @@ TEST_P(BadFiles, OnStep2AreReportedAndTheTextStays)
     ASSERT_EQ(dialogs.seen().size(), 1u);
     EXPECT_EQ(dialogs.seen()[0].title, "Quelmaro");
     EXPECT_TRUE(dialogs.seen()[0].text.contains(QString::fromStdString(bad.string())));
+    if (kind == "fifo" || kind == "device") {
+        EXPECT_TRUE(dialogs.seen()[0].text.contains("não é um arquivo comum")) << dialogs.seen()[0].text.toStdString();
+    }
     EXPECT_EQ(page(), w().tsPasso2);
     EXPECT_EQ(text(), kText);
     pick("bom.txt");
     EXPECT_TRUE(w().sbProximo->isEnabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, BadFiles, ::testing::Values("nul", "huge"));
+INSTANTIATE_TEST_SUITE_P(Kinds, BadFiles, ::testing::Values("nul", "huge", "fifo", "device"));
 
 struct BadFolder {
     const char* name;
