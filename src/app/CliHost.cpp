@@ -1,7 +1,9 @@
 #include "app/CliHost.h"
 
 #include "document/Markup.h"
+#include "ui/OutputRootLock.h"
 
+#include <chrono>
 #include <cstdio>
 
 namespace quelmaro {
@@ -22,6 +24,14 @@ void printNoSeparatorWarning()
 void CliHost::warnNoSeparator()
 {
     printNoSeparatorWarning();
+}
+
+// A script that starts two runs gets both, one after the other.
+std::unique_ptr<OutputLock> CliHost::lockOutput(const std::filesystem::path& root)
+{
+    return lockOutputRoot(root, std::chrono::minutes(10), [&] {
+        std::fprintf(stderr, "quelmaro-cli: aguardando outra geração em %s...\n", root.string().c_str());
+    });
 }
 
 int CliHost::compareLabels(std::string_view a, std::string_view b)

@@ -23,6 +23,7 @@ public:
     bool sorting() override { return command_.sorting; }
     int compareLabels(std::string_view a, std::string_view b) override;
 
+    std::unique_ptr<OutputLock> lockOutput(const std::filesystem::path& root) override;
     void started(int lineCount) override { progress_.start(lineCount); }
     void processPending() override {}
     void destinationChosen(const std::string& folder) override { destination_ = folder; }

@@ -13,8 +13,18 @@ FileWriter::~FileWriter()
 
 bool FileWriter::create(const std::string& path)
 {
+    return open(path, "wb");
+}
+
+bool FileWriter::createNew(const std::string& path)
+{
+    return open(path, "wbx");
+}
+
+bool FileWriter::open(const std::string& path, const char* mode)
+{
     errno = 0;
-    file_ = std::fopen(path.c_str(), "wb");
+    file_ = std::fopen(path.c_str(), mode);
     if (!file_) {
         error_ = errno ? errno : EIO;
         return false;

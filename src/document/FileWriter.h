@@ -20,6 +20,8 @@ public:
 
     // Creates the file, or truncates an existing one.
     bool create(const std::string& path);
+    // Creates the file only if nothing of that name exists, not even a symbolic link.
+    bool createNew(const std::string& path);
     bool write(std::string_view bytes)
     {
         // Most writes are short and land in the buffer.
@@ -38,6 +40,7 @@ public:
 
 private:
     static constexpr std::size_t kBufferSize = std::size_t{1} << 16;
+    bool open(const std::string& path, const char* mode);
     bool writeThrough(std::string_view bytes);
     bool flush();
 

@@ -75,6 +75,23 @@ void checkFolderName(const std::string& folderName)
                     "\" ficaria fora da pasta de saída: use um nome sem \"..\" e sem caminho absoluto");
 }
 
+namespace {
+
+// Whether a canonical path is the canonical root or lies below it.
+bool isWithin(const fs::path& root, const fs::path& path)
+{
+    const fs::path relative = path.lexically_relative(root);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+[[noreturn]] void refuseLeaving(const std::string& folderName, const fs::path& target)
+{
+    throw Error("A pasta de destino \"" + folderName + "\" leva para fora da pasta de saída, a " +
+                target.string() + ": use uma pasta que fique dentro dela");
+}
+
+} // namespace
+
 fs::path makeDestination(const fs::path& root, const std::string& folderName)
 {
     checkFolderName(folderName);
@@ -82,30 +99,51 @@ fs::path makeDestination(const fs::path& root, const std::string& folderName)
     const bool wildcard =
         !elements.empty() && elements.back().find_first_of("*?") != std::string::npos;
 
-    fs::path folder = root;
-    for (std::size_t k = 0; k < elements.size(); ++k)
-        if (k + 1 < elements.size() || !wildcard)
-            folder /= elements[k];
-    std::error_code made;
-    fs::create_directories(folder, made);
-
-    fs::path destination = root;
-    for (const std::string& element : elements)
-        destination /= element;
+    // The root may itself be a link: where it leads is the user's choice. Below it, every element is
+    // followed as the system would follow it, and one that leads out of the root is refused before
+    // anything is made there.
     std::error_code ec;
-    const bool namesFile = !elements.empty() && fs::exists(destination, ec) &&
-                           !fs::is_directory(destination, ec);
-    if (wildcard || namesFile)
-        destination = destination.parent_path();
+    fs::create_directories(root, ec);
+    const fs::path base = fs::canonical(root, ec);
+    fs::path intended = fs::absolute(root, ec);
+    for (const std::string& element : elements)
+        intended /= element;
+    intended = intended.lexically_normal();
+    if (base.empty())
+        throwIoError(intended.string(), ec ? ec.value() : ENOENT);
 
-    destination = fs::absolute(destination, ec).lexically_normal();
-    if (!destination.has_filename() && destination.has_relative_path())
-        destination = destination.parent_path();
-    if (!fs::is_directory(destination, ec)) {
-        const int cause = made ? made.value() : (ec ? ec.value() : ENOENT);
-        throwIoError(destination.string(), cause);
+    fs::path destination = base;
+    int cause = 0;
+    for (std::size_t k = 0; k < elements.size() && cause == 0; ++k) {
+        const bool last = k + 1 == elements.size();
+        if (last && wildcard)
+            break; // a file name: the destination is the folder above
+        fs::path next = destination / elements[k];
+        if (fs::is_symlink(fs::symlink_status(next, ec))) {
+            const fs::path target = fs::weakly_canonical(next, ec);
+            if (ec || !isWithin(base, target))
+                refuseLeaving(folderName, ec ? next : target);
+            next = target;
+        }
+        const fs::file_status status = fs::status(next, ec);
+        if (fs::exists(status) && !fs::is_directory(status)) {
+            if (last)
+                break; // names an existing file: the folder above
+            cause = ENOTDIR;
+        } else if (!fs::exists(status)) {
+            std::error_code made;
+            if (!fs::create_directory(next, made) && made)
+                cause = made.value();
+        }
+        destination = next;
     }
-    return destination;
+    if (cause != 0 || !fs::is_directory(destination, ec))
+        throwIoError(cause ? intended.string() : destination.string(), cause ? cause : ENOENT);
+    // Made or not, what stands there now is checked once more, resolved.
+    const fs::path made = fs::canonical(destination, ec);
+    if (ec || !isWithin(base, made))
+        refuseLeaving(folderName, made);
+    return made;
 }
 
 } // namespace quelmaro

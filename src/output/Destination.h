@@ -19,8 +19,8 @@ void checkFolderName(const std::string& folderName);
 // Creates the output root, the folder name below it and every missing folder on the way;
 // backslashes (and slashes) in the name make nested folders, and a trailing one is ignored. When the
 // name's last element holds "*" or "?", or names an existing file, it is taken for a file name and
-// the destination is the folder above it. Returns the destination folder's full path. A folder that
-// could not be made is reported only when the destination turns out not to exist.
+// the destination is the folder above it. Returns the destination folder's full path, resolved. A
+// name that leads out of the root through a symbolic link is refused before anything is made there.
 std::filesystem::path makeDestination(const std::filesystem::path& root,
                                       const std::string& folderName);
 

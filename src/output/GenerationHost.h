@@ -5,10 +5,21 @@
 
 #include "output/TransferHeader.h"
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace quelmaro {
+
+// Held while a run writes below the output root; other runs wait or give up meanwhile.
+class OutputLock {
+public:
+    OutputLock() = default;
+    OutputLock(const OutputLock&) = delete;
+    OutputLock& operator=(const OutputLock&) = delete;
+    virtual ~OutputLock() = default;
+};
 
 class GenerationHost {
 public:
@@ -34,6 +45,10 @@ public:
     // The order of the menu: negative, zero or positive as a compares below, equal to or above b,
     // case-insensitively in the user's locale.
     virtual int compareLabels(std::string_view a, std::string_view b) = 0;
+
+    // Takes the output root (an existing folder) for this run alone, waiting for another run as long
+    // as the host finds reasonable; throws an Error that says so when it cannot.
+    virtual std::unique_ptr<OutputLock> lockOutput(const std::filesystem::path& root) = 0;
 
     // The run has begun: buttons disabled, progress from 1 to lineCount at 1, the panel shown.
     virtual void started(int lineCount) = 0;

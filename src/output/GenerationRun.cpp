@@ -2,13 +2,14 @@
 
 #include "document/Error.h"
 #include "document/Markup.h"
-#include "document/TextFile.h"
+#include "document/FileWriter.h"
 #include "output/Destination.h"
 #include "output/InstallerFile.h"
 #include "output/OutputFile.h"
 #include "output/SafeSections.h"
 #include "output/SectionNaming.h"
 #include "output/SectionScan.h"
+#include "output/StagedSet.h"
 
 #include <string>
 #include <vector>
@@ -17,71 +18,33 @@ namespace quelmaro {
 
 namespace {
 
-// "Original.txt" is the whole text or, after a failure, absent (or as an earlier run left it):
-// it is written under a passing name and renamed into place once complete.
-void saveCopy(const std::filesystem::path& destination, const TextLines& text)
+// "Original.txt", with the messages of the editor's own save.
+void saveCopy(const StagedSet& set, const TextLines& text)
 {
-    const std::filesystem::path copy = destination / "Original.txt";
-    const std::filesystem::path partial = destination / ".Original.txt.parcial";
-    try {
-        saveText(partial.string(), text);
-    } catch (const Error& e) {
-        std::error_code ignored;
-        std::filesystem::remove(partial, ignored);
-        // Say it of the file the user knows.
-        std::string message = e.what();
-        const std::string from = partial.string();
-        for (std::size_t at; (at = message.find(from)) != std::string::npos;)
-            message.replace(at, from.size(), copy.string());
-        throw Error(message);
-    }
-    std::error_code renamed;
-    std::filesystem::rename(partial, copy, renamed);
-    if (renamed) {
-        std::error_code ignored;
-        std::filesystem::remove(partial, ignored);
-        throw Error("Cannot create file " + copy.string());
-    }
+    const std::string shown = set.finalPath("Original.txt").string();
+    FileWriter out;
+    if (!out.createNew(set.stagedPath("Original.txt").string()))
+        throw Error("Cannot create file " + shown);
+    bool written = true;
+    text.writeTo([&](std::string_view piece) { written = written && out.write(piece); });
+    if (!out.close() || !written)
+        throw Error(shown + ": Failed to Save Stream (" + ioErrorMessage(out.error()) + ")");
 }
 
-} // namespace
-
-GenerationResult GerarArquivos(const TextLines& text, const std::filesystem::path& root,
-                               GenerationHost& host)
+void writeSections(const TextLines& text, const StagedSet& set, GenerationHost& host,
+                   const TransferOptions& options, bool safe, std::vector<std::string>& labels,
+                   std::vector<std::string>& fileNames)
 {
-    if (!ExisteSeparador(text)) {
-        host.warnNoSeparator();
-        return GenerationResult::NoSeparator;
-    }
-    if (host.folderName().empty())
-        host.setFolderName(host.defaultFolderName());
-    // A name that would leave the root is refused while the window is still usable.
-    checkFolderName(host.folderName());
-
-    const int n = text.count();
-    host.started(n);
-    host.processPending();
-
-    const TransferOptions options = host.transferOptions();
-    const bool safe = host.safe();
     const std::string header = transferHeader(options);
-    std::vector<std::string> labels;
-    std::vector<std::string> fileNames;
-
-    const std::filesystem::path destination = makeDestination(root, host.folderName());
-    host.destinationChosen(destination.string());
-
-    saveCopy(destination, text);
-
     for (const SectionSpan& span : scanSections(text)) {
         const std::string_view labelLine = text.line(span.label);
         labels.push_back(labelEntry(labelLine, host.indexing(), span.number));
         std::string name = sectionFileName(span.number);
         host.writingFile(name);
         host.processPending();
-        fileNames.push_back(name);
 
-        OutputFile file((destination / name).string());
+        OutputFile file(set.stagedPath(name).string(), set.finalPath(name).string());
+        fileNames.push_back(std::move(name));
         file.write(header);
         // The string from the label line to the closing quote: written as it goes, or held for
         // the mend.
@@ -114,10 +77,51 @@ GenerationResult GerarArquivos(const TextLines& text, const std::filesystem::pat
             closeString();
         file.close();
     }
+}
 
-    writeInstaller(
-        destination, options, labels, fileNames, [&] { return host.sorting(); },
-        [&](std::string_view a, std::string_view b) { return host.compareLabels(a, b); });
+} // namespace
+
+GenerationResult GerarArquivos(const TextLines& text, const std::filesystem::path& root,
+                               GenerationHost& host)
+{
+    if (!ExisteSeparador(text)) {
+        host.warnNoSeparator();
+        return GenerationResult::NoSeparator;
+    }
+    if (host.folderName().empty())
+        host.setFolderName(host.defaultFolderName());
+    // A name that would leave the root is refused while the window is still usable.
+    checkFolderName(host.folderName());
+
+    const int n = text.count();
+    host.started(n);
+    host.processPending();
+
+    const TransferOptions options = host.transferOptions();
+    const bool safe = host.safe();
+    std::vector<std::string> labels;
+    std::vector<std::string> fileNames;
+
+    std::error_code ec;
+    std::filesystem::create_directories(root, ec);
+    const std::unique_ptr<OutputLock> lock = host.lockOutput(root);
+    const std::filesystem::path destination = makeDestination(root, host.folderName());
+    host.destinationChosen(destination.string());
+
+    {
+        StagedSet set(std::filesystem::canonical(root), destination);
+        try {
+            saveCopy(set, text);
+            writeSections(text, set, host, options, safe, labels, fileNames);
+            writeInstaller(
+                set, options, labels, fileNames, [&] { return host.sorting(); },
+                [&](std::string_view a, std::string_view b) { return host.compareLabels(a, b); });
+        } catch (const Error& e) {
+            // The set is dropped whole; the destination is as it was.
+            throw Error(e.what() + unchangedNote(destination));
+        }
+        set.commit();
+    }
 
     host.finished();
     host.processPending();

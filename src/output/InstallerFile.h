@@ -3,9 +3,9 @@
 // viewer VerTxt, moves each section's string from HP0000, HP0001, ... to its label and cleans up.
 
 #include "output/MenuSort.h"
+#include "output/StagedSet.h"
 #include "output/TransferHeader.h"
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,9 +13,9 @@
 
 namespace quelmaro {
 
-// Writes destination/instala from the label list and the file name list (both in text order, of
+// Writes the set's "instala" from the label list and the file name list (both in text order, of
 // equal length). `sorting` is read once, after the first four lines are written.
-void writeInstaller(const std::filesystem::path& destination, const TransferOptions& options,
+void writeInstaller(const StagedSet& set, const TransferOptions& options,
                     const std::vector<std::string>& labels, const std::vector<std::string>& fileNames,
                     const std::function<bool()>& sorting, const LabelComparison& compare);
 

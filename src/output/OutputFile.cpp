@@ -4,26 +4,16 @@
 
 namespace quelmaro {
 
-OutputFile::OutputFile(std::string path) : path_(std::move(path))
+OutputFile::OutputFile(const std::string& path, std::string shownAs) : shownAs_(std::move(shownAs))
 {
-    if (!writer_.create(path_))
-        throwIoError(path_, writer_.error());
+    if (!writer_.createNew(path))
+        throwIoError(shownAs_, writer_.error());
 }
-
-namespace {
-
-// A file whose writing failed stays on disk as far as it got; the message says so.
-[[noreturn]] void throwIncomplete(const std::string& path, int systemError)
-{
-    throw Error(path + ": " + ioErrorMessage(systemError) + " (arquivo incompleto)");
-}
-
-} // namespace
 
 void OutputFile::write(std::string_view bytes)
 {
     if (!writer_.write(bytes))
-        throwIncomplete(path_, writer_.error());
+        throwIoError(shownAs_, writer_.error());
 }
 
 void OutputFile::writeLine(std::string_view bytes)
@@ -35,7 +25,7 @@ void OutputFile::writeLine(std::string_view bytes)
 void OutputFile::close()
 {
     if (!writer_.close())
-        throwIncomplete(path_, writer_.error());
+        throwIoError(shownAs_, writer_.error());
 }
 
 } // namespace quelmaro

@@ -1,7 +1,6 @@
 #pragma once
-// One output file of a generation (a section file, the installer file). Every operation is checked
-// as it completes; a failure raises the I/O error naming the file. A file whose writing failed stays
-// on disk as far as it got.
+// One output file of a generation, created new where the run stages its set. Every operation is
+// checked as it completes; a failure raises the I/O error naming the file by the name it is to have.
 
 #include "document/FileWriter.h"
 
@@ -12,14 +11,14 @@ namespace quelmaro {
 
 class OutputFile {
 public:
-    explicit OutputFile(std::string path);
+    // `path` is where it is written, `shownAs` what messages call it.
+    OutputFile(const std::string& path, std::string shownAs);
     void write(std::string_view bytes);
     void writeLine(std::string_view bytes); // the bytes and CR LF
     void close();
-    const std::string& path() const { return path_; }
 
 private:
-    std::string path_;
+    std::string shownAs_;
     FileWriter writer_;
 };
 

@@ -1,6 +1,7 @@
 #include "ui/WindowGenerationHost.h"
 
 #include "ui/FileSelection.h"
+#include "ui/OutputRootLock.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpeedButton.h"
 #include "ui/UPrincipal.h"
@@ -69,6 +70,12 @@ bool WindowGenerationHost::sorting()
 int WindowGenerationHost::compareLabels(std::string_view a, std::string_view b)
 {
     return collation_.compare(a, b);
+}
+
+// The window does not wait long: the user is told, and can generate again.
+std::unique_ptr<OutputLock> WindowGenerationHost::lockOutput(const std::filesystem::path& root)
+{
+    return lockOutputRoot(root, std::chrono::seconds(2));
 }
 
 void WindowGenerationHost::started(int lineCount)

@@ -29,6 +29,7 @@ public:
     bool indexing() override;
     bool sorting() override;
     int compareLabels(std::string_view a, std::string_view b) override;
+    std::unique_ptr<OutputLock> lockOutput(const std::filesystem::path& root) override;
     void started(int lineCount) override;
     void processPending() override;
     void destinationChosen(const std::string& folder) override;

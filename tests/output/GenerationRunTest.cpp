@@ -9,7 +9,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <map>
+
+#include <sys/resource.h>
 
 namespace quelmaro {
 namespace {
@@ -22,6 +26,8 @@ using test::RecordingHost;
 using test::TempDir;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Key;
+using ::testing::Pair;
 
 const std::string SEP(kSeparador);
 const std::string H = "%%HP: T(3)A(D)F(.);\r\n";
@@ -297,12 +303,42 @@ TEST_P(LeavingNames, AreRefusedBeforeAnythingChanges)
 INSTANTIATE_TEST_SUITE_P(Cases, LeavingNames,
                          ::testing::Values("..", "a\\..\\..\\b", "../x", "/tmp/x", "\\x"));
 
-TEST_F(GenerationRun, OverwritesAnEarlierRunAndLeavesItsExtraFiles)
+// Every entry of a folder, hidden ones included, with the content of its files.
+std::map<std::string, std::string> folderContents(const fs::path& folder)
 {
-    run(joinedLines({SEP, "A:", "1", "", SEP, "B:", "2", "", SEP, "C:", "3"}));
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        contents[name] = entry.is_symlink() ? "-> " + fs::read_symlink(entry.path()).string()
+                         : entry.is_directory() ? "(pasta)"
+                                                : readFile(entry.path());
+    }
+    return contents;
+}
+
+const std::vector<std::string> kThreeSections = {SEP, "A:", "1", "", SEP, "B:", "2", "", SEP, "C:", "3"};
+
+TEST_F(GenerationRun, ReplacesAnEarlierRunsSetWhole)
+{
+    run(joinedLines(kThreeSections));
     run(joinedLines(kExample));
+    EXPECT_THAT(folderContents(dir.path() / "saida"),
+                ElementsAre(Key("HP0000"), Key("HP0001"), Key("Original.txt"), Key("instala")));
     EXPECT_EQ(output("HP0000").size(), 72u);
-    EXPECT_EQ(output("HP0002"), H + "\"C:\r\n3\"");
+    // Nothing hidden is left beside the folder either.
+    EXPECT_THAT(folderContents(dir.path()), ElementsAre(Key("saida")));
+}
+
+TEST_F(GenerationRun, KeepsWhatTheUserPutInTheFolderAndReplacesOnlyTheSet)
+{
+    run(joinedLines(kThreeSections));
+    dir.write("saida/notas.txt", "minhas notas");
+    fs::create_directories(dir.path() / "saida" / "sub");
+    run(joinedLines(kExample));
+    EXPECT_THAT(folderContents(dir.path() / "saida"),
+                ElementsAre(Key("HP0000"), Key("HP0001"), Key("Original.txt"), Key("instala"),
+                            Pair("notas.txt", "minhas notas"), Pair("sub", "(pasta)")));
+    EXPECT_EQ(output("HP0001"), H + "\"Matrizes:\r\nDeterminante 2x2\"");
 }
 
 TEST_F(GenerationRun, RootThatIsAFileIsReportedWithItsPath)
@@ -318,92 +354,158 @@ TEST_F(GenerationRun, RootThatIsAFileIsReportedWithItsPath)
     }
 }
 
-TEST_F(GenerationRun, CopyReplacesAnEarlierOneWholeAndLeavesNoPassingFile)
-{
-    fs::create_directories(dir.path() / "saida");
-    dir.write("saida/Original.txt", "antigo");
-    run(joinedLines(kExample));
-    EXPECT_EQ(output("Original.txt"), joinedLines(kExample));
-    EXPECT_FALSE(fs::exists(dir.path() / "saida" / ".Original.txt.parcial"));
-}
+// Files that cannot be written past a size, as on a full disk: writes past it fail with EFBIG.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
 
-TEST_F(GenerationRun, CopyThatCannotBeCreatedNamesItsFullPath)
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+struct FailingFile {
+    const char* name;
+    rlim_t limit;             // the largest file the run may write
+    const char* messageStart; // of the error, after the folder's path
+};
+
+class FailedRun : public GenerationRun, public ::testing::WithParamInterface<FailingFile> {};
+
+// Whichever file fails, the folder holds the earlier set as it was, and the message says so.
+TEST_P(FailedRun, LeavesTheEarlierSetWholeAndSaysSo)
 {
-    fs::create_directories(dir.path() / "saida" / "Original.txt");
+    run(joinedLines(kThreeSections));
+    const auto before = folderContents(dir.path() / "saida");
+    const auto beside = folderContents(dir.path());
     try {
+        const FileSizeLimit limit(GetParam().limit);
         run(joinedLines(kExample));
         FAIL() << "no error";
     } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Cannot create file " + (dir.path() / "saida" / "Original.txt").string());
+        const std::string folder = (dir.path() / "saida").string();
+        EXPECT_EQ(std::string(e.what()), folder + "/" + GetParam().messageStart +
+                                             " (nada foi gravado: a pasta " + folder + " ficou como estava)");
     }
+    EXPECT_EQ(folderContents(dir.path() / "saida"), before);
+    EXPECT_EQ(folderContents(dir.path()), beside);
 }
 
-TEST_F(GenerationRun, SectionFileThatCannotBeCreatedStopsTheRun)
+INSTANTIATE_TEST_SUITE_P(
+    Files, FailedRun,
+    ::testing::Values(FailingFile{"Copy", 100, "Original.txt: Failed to Save Stream (Disk full)"},
+                      FailingFile{"Installer", 200, "instala: Disk full"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GenerationRun, SectionFileNamedByAFolderStopsTheRunBeforeAnythingChanges)
 {
+    run(joinedLines(kThreeSections));
+    fs::remove(dir.path() / "saida" / "HP0001");
     fs::create_directories(dir.path() / "saida" / "HP0001");
+    const auto before = folderContents(dir.path() / "saida");
     try {
         run(joinedLines(kExample));
         FAIL() << "no error";
     } catch (const Error& e) {
         EXPECT_THAT(e.what(), HasSubstr((dir.path() / "saida" / "HP0001").string()));
+        EXPECT_THAT(e.what(), HasSubstr("ficou como estava"));
     }
-    EXPECT_EQ(output("HP0000").size(), 72u);
-    EXPECT_FALSE(fs::exists(dir.path() / "saida" / "instala"));
-    EXPECT_EQ(host.calls.back(), "pending");
+    EXPECT_EQ(folderContents(dir.path() / "saida"), before);
 }
 
-// /dev/full takes no byte: every write to it fails as on a full disk.
-class FullDisk : public GenerationRun {
+// What a run stopped by force leaves behind goes with the next run; a replacement stopped between
+// taking the earlier folder away and putting the new one in place gets the earlier folder back.
+TEST_F(GenerationRun, NextRunClearsWhatAStoppedRunLeft)
+{
+    fs::create_directories(dir.path() / "saida" / ".quelmaro-novo-1234");
+    fs::create_directories(dir.path() / ".saida.quelmaro-novo-5678");
+    dir.write(".saida.quelmaro-novo-5678/HP0000", "meio");
+    run(joinedLines(kExample));
+    EXPECT_THAT(folderContents(dir.path() / "saida"),
+                ElementsAre(Key("HP0000"), Key("HP0001"), Key("Original.txt"), Key("instala")));
+    EXPECT_THAT(folderContents(dir.path()), ElementsAre(Key("saida")));
+}
+
+TEST_F(GenerationRun, ReplacementStoppedHalfWayGetsTheEarlierSetBack)
+{
+    run(joinedLines(kThreeSections));
+    const auto earlier = folderContents(dir.path() / "saida");
+    fs::rename(dir.path() / "saida", dir.path() / ".saida.quelmaro-anterior-abcd");
+    // The next run fails, so what the folder then holds is what the recovery put back.
+    try {
+        const FileSizeLimit limit(60);
+        run(joinedLines(kExample));
+        FAIL() << "no error";
+    } catch (const Error&) {
+    }
+    EXPECT_EQ(folderContents(dir.path() / "saida"), earlier);
+    EXPECT_THAT(folderContents(dir.path()), ElementsAre(Key("saida")));
+}
+
+// Links planted in or below the root never send a byte out of it.
+class PlantedLinks : public GenerationRun {
 protected:
     void SetUp() override
     {
-        if (!fs::exists("/dev/full"))
-            GTEST_SKIP() << "no /dev/full here";
-        fs::create_directories(dir.path() / "saida");
+        fs::create_directories(outside.path() / "victim-folder");
+        victim = outside.write("victim", "precioso");
     }
-    void fillUp(const std::string& name) { fs::create_symlink("/dev/full", dir.path() / "saida" / name); }
+    TempDir outside;
+    fs::path victim;
 };
 
-TEST_F(FullDisk, SectionFileIsReportedAndEarlierFilesStayComplete)
+TEST_F(PlantedLinks, DestinationThatLeadsOutOfTheRootIsRefused)
 {
-    fillUp("HP0001");
-    try {
-        run(joinedLines(kExample));
-        FAIL() << "no error";
-    } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  (dir.path() / "saida" / "HP0001").string() + ": Disk full (arquivo incompleto)");
+    for (const char* name : {"link", "link\\sub"}) {
+        fs::create_directories(dir.path());
+        std::error_code ignored;
+        fs::create_directory_symlink(outside.path() / "victim-folder", dir.path() / "link", ignored);
+        host.folder = name;
+        try {
+            run(joinedLines(kExample));
+            FAIL() << "no error for " << name;
+        } catch (const Error& e) {
+            EXPECT_THAT(e.what(), HasSubstr("leva para fora da pasta de saída")) << name;
+        }
+        EXPECT_TRUE(fs::is_empty(outside.path() / "victim-folder")) << name;
     }
+}
+
+TEST_F(PlantedLinks, LinkThatStaysInsideTheRootIsFollowed)
+{
+    fs::create_directories(dir.path() / "real");
+    fs::create_directory_symlink(dir.path() / "real", dir.path() / "alias");
+    host.folder = "alias";
+    run(joinedLines(kExample));
+    EXPECT_EQ(host.destination, (dir.path() / "real").string());
+    EXPECT_EQ(readFile(dir.path() / "real" / "HP0000").size(), 72u);
+}
+
+TEST_F(PlantedLinks, LinksInTheDestinationAreReplacedNotFollowed)
+{
+    fs::create_directories(dir.path() / "saida");
+    fs::create_symlink(victim, dir.path() / "saida" / "HP0000");
+    fs::create_symlink(victim, dir.path() / "saida" / "Original.txt");
+    fs::create_symlink(victim, dir.path() / "saida" / ".Original.txt.parcial");
+    run(joinedLines(kExample));
+    EXPECT_EQ(readFile(victim), "precioso");
+    EXPECT_FALSE(fs::is_symlink(dir.path() / "saida" / "HP0000"));
+    EXPECT_FALSE(fs::is_symlink(dir.path() / "saida" / "Original.txt"));
     EXPECT_EQ(output("HP0000").size(), 72u);
-    EXPECT_FALSE(fs::exists(dir.path() / "saida" / "instala"));
+    EXPECT_EQ(output("Original.txt"), joinedLines(kExample));
 }
-
-TEST_F(FullDisk, CopyOfTheTextIsReportedAndNeverLeftHalfWritten)
-{
-    // The copy is written under a passing name first.
-    fillUp(".Original.txt.parcial");
-    try {
-        run(joinedLines(kExample));
-        FAIL() << "no error";
-    } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  (dir.path() / "saida" / "Original.txt").string() +
-                      ": Failed to Save Stream (Disk full)");
-    }
-    EXPECT_FALSE(fs::exists(dir.path() / "saida" / "HP0000"));
-    EXPECT_FALSE(fs::exists(dir.path() / "saida" / "Original.txt"));
-    EXPECT_FALSE(fs::exists(dir.path() / "saida" / ".Original.txt.parcial"));
-}
-
-TEST_F(FullDisk, InstallerIsReported)
-{
-    fillUp("instala");
-    EXPECT_THROW(run(joinedLines(kExample)), Error);
-    EXPECT_EQ(output("HP0001").size(), 50u);
-    EXPECT_NE(host.calls.back(), "pending");
-}
-
 
 } // namespace
 } // namespace quelmaro

@@ -53,6 +53,11 @@ public:
         }
         return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
     }
+    // The tests run one generation at a time.
+    std::unique_ptr<OutputLock> lockOutput(const std::filesystem::path&) override
+    {
+        return std::make_unique<OutputLock>();
+    }
     void started(int lineCount) override { calls.push_back("started " + std::to_string(lineCount)); }
     void processPending() override { calls.push_back("pending"); }
     void destinationChosen(const std::string& folderPath) override

@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QListWidget>
 
+#include <csignal>
 #include <fstream>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace quelmaro::test {
@@ -100,23 +102,34 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFolder{"BelowAFile", "arquivo\\sub", "arquivo/sub"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MainWindow, FullDiskNamesTheIncompleteFileAndTheTextStays)
+TEST_F(MainWindow, FullDiskLeavesTheFolderAsItWasSaysSoAndTheTextStays)
 {
-    if (!std::filesystem::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full here";
+    // A copy of the text larger than the files can be; the lock file is smaller.
+    const std::string longText = kText + "\r\n" + std::string(300, 'x');
     toStep3();
-    typeText(kText);
+    typeText(longText);
     click(w().sbProximo);
     w().edDirDestino->setText("cheio");
-    std::filesystem::create_directories(root() / "cheio");
-    std::filesystem::create_symlink("/dev/full", root() / "cheio" / "HP0000");
     ModalDialogs dialogs;
-    click(w().sbGerarArquivos);
+    {
+        // Files past a few bytes cannot be written, as on a full disk.
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved;
+        limit.rlim_cur = 200;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        click(w().sbGerarArquivos);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+    }
     ASSERT_EQ(dialogs.seen().size(), 1u);
+    const std::string folder = (root() / "cheio").string();
     EXPECT_EQ(dialogs.seen()[0].text.toStdString(),
-              (root() / "cheio" / "HP0000").string() + ": Disk full (arquivo incompleto)");
-    EXPECT_EQ(readFile(root() / "cheio" / "Original.txt"), kText);
-    EXPECT_EQ(text(), kText);
+              folder + "/Original.txt: Failed to Save Stream (Disk full) (nada foi gravado: a pasta " + folder +
+                  " ficou como estava)");
+    EXPECT_TRUE(std::filesystem::is_empty(root() / "cheio"));
+    EXPECT_EQ(text(), longText);
     EXPECT_TRUE(w().sbSair->isEnabled());
 }
 

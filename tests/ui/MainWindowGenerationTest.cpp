@@ -134,8 +134,9 @@ TEST_F(Generation, FailingOutputIsReportedAndTheWindowIsGivenBack)
     EXPECT_EQ(dialogs.seen()[0].title, "Quelmaro");
     EXPECT_EQ(dialogs.seen()[0].icon, QMessageBox::Critical);
     EXPECT_EQ(dialogs.seen()[0].text.toStdString(),
-              (root() / "falha" / "HP0001").string() + ": Invalid filename.");
-    EXPECT_EQ(output("HP0000").size(), 72u);
+              (root() / "falha" / "HP0001").string() + ": Invalid filename (nada foi gravado: a pasta " +
+                  (root() / "falha").string() + " ficou como estava)");
+    EXPECT_FALSE(std::filesystem::exists(root() / "falha" / "HP0000"));
     EXPECT_FALSE(w().pnGeraArq->isVisible());
     EXPECT_FALSE(w().sbSucesso->isVisible());
     for (QAbstractButton* b : {w().sbGerarArquivos, w().sbSair, w().sbAutor, w().sbAnterior})

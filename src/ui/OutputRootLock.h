@@ -1,0 +1,24 @@
+#pragma once
+// The lock that keeps two generation runs, in one program or in two, from writing below the same
+// output root at once: a lock file in the root that names the process holding it. The lock of a
+// process that has ended is taken over.
+
+#include "output/GenerationHost.h"
+
+#include <chrono>
+#include <functional>
+#include <filesystem>
+#include <memory>
+
+namespace quelmaro {
+
+// The name of the lock file in the root.
+inline constexpr const char* kOutputLockName = ".quelmaro.lock";
+
+// Takes the root's lock, waiting at most `wait` for the run that holds it; `waiting` is called once
+// when the lock is held by another run, before the wait. Throws an Error naming that run's process
+// when the wait ends first, or when the lock file cannot be made.
+std::unique_ptr<OutputLock> lockOutputRoot(const std::filesystem::path& root, std::chrono::milliseconds wait,
+                                           const std::function<void()>& waiting = {});
+
+} // namespace quelmaro
