@@ -1,5 +1,6 @@
 #include "app/CliHost.h"
 
+#include "app/Interruption.h"
 #include "document/Markup.h"
 #include "ui/OutputRootLock.h"
 
@@ -29,9 +30,16 @@ void CliHost::warnNoSeparator()
 // A script that starts two runs gets both, one after the other.
 std::unique_ptr<OutputLock> CliHost::lockOutput(const std::filesystem::path& root)
 {
-    return lockOutputRoot(root, std::chrono::minutes(10), [&] {
-        std::fprintf(stderr, "quelmaro-cli: aguardando outra geração em %s...\n", root.string().c_str());
+    return lockOutputRoot(root, std::chrono::minutes(10), [&](bool first) {
+        throwIfInterrupted();
+        if (first)
+            std::fprintf(stderr, "quelmaro-cli: aguardando outra geração em %s...\n", root.string().c_str());
     });
+}
+
+void CliHost::processPending()
+{
+    throwIfInterrupted();
 }
 
 int CliHost::compareLabels(std::string_view a, std::string_view b)

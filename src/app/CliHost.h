@@ -25,7 +25,8 @@ public:
 
     std::unique_ptr<OutputLock> lockOutput(const std::filesystem::path& root) override;
     void started(int lineCount) override { progress_.start(lineCount); }
-    void processPending() override {}
+    // Where a run stopped by SIGINT or SIGTERM ends (the staged files go as the stack unwinds).
+    void processPending() override;
     void destinationChosen(const std::string& folder) override { destination_ = folder; }
     void writingFile(const std::string& name) override { progress_.setLabel(name); }
     void progress(int position) override { progress_.setPosition(position); }

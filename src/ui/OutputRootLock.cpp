@@ -22,7 +22,7 @@ public:
 } // namespace
 
 std::unique_ptr<OutputLock> lockOutputRoot(const std::filesystem::path& root, std::chrono::milliseconds wait,
-                                           const std::function<void()>& waiting)
+                                           const std::function<void(bool first)>& waiting)
 {
     const std::filesystem::path path = root / kOutputLockName;
     auto lock = std::make_unique<RootLock>(QFile::decodeName(QByteArray::fromStdString(path.string())));
@@ -46,8 +46,8 @@ std::unique_ptr<OutputLock> lockOutputRoot(const std::filesystem::path& root, st
         if (left <= std::chrono::steady_clock::duration::zero())
             throw Error("A pasta de saída " + root.string() + " está em uso por outra geração (processo " +
                         std::to_string(pid) + "): tente de novo quando ela terminar");
-        if (!told && waiting)
-            waiting();
+        if (waiting)
+            waiting(!told);
         told = true;
         if (lock->file.tryLock(std::min(std::chrono::duration_cast<std::chrono::milliseconds>(left),
                                         std::chrono::milliseconds(100))))

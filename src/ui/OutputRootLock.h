@@ -15,10 +15,11 @@ namespace quelmaro {
 // The name of the lock file in the root.
 inline constexpr const char* kOutputLockName = ".quelmaro.lock";
 
-// Takes the root's lock, waiting at most `wait` for the run that holds it; `waiting` is called once
-// when the lock is held by another run, before the wait. Throws an Error naming that run's process
-// when the wait ends first, or when the lock file cannot be made.
+// Takes the root's lock, waiting at most `wait` for the run that holds it; while the lock is held by
+// another run, `waiting` is called before each part of the wait (a tenth of a second at most), with
+// whether it is the first; it may throw to give up. Throws an Error naming that run's process when
+// the wait ends first, or when the lock file cannot be made.
 std::unique_ptr<OutputLock> lockOutputRoot(const std::filesystem::path& root, std::chrono::milliseconds wait,
-                                           const std::function<void()>& waiting = {});
+                                           const std::function<void(bool first)>& waiting = {});
 
 } // namespace quelmaro

@@ -118,34 +118,57 @@ TEST_F(CliOutputSet, TwoRunsAtOnceEachWriteAWholeSetOneAfterTheOther)
     }
 }
 
-TEST_F(CliOutputSet, RunKilledAtAnyMomentLeavesTheEarlierSetOrTheNewOne)
+class CliStoppedRun : public CliOutputSet, public ::testing::WithParamInterface<int> {
+protected:
+    std::set<std::string> besideTheFolder() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir.path() / "raiz"))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+};
+
+// Stopped at random moments over an earlier set, a run leaves that set or its own, whole. Stopped by
+// SIGINT or SIGTERM it also clears its hidden files and ends by the signal; what a SIGKILL leaves,
+// the next run clears.
+TEST_P(CliStoppedRun, LeavesTheEarlierSetOrTheNewOneWhole)
 {
+    const int signal = GetParam();
     ASSERT_EQ(wait(start("B")), 0);
     const auto begin = std::chrono::steady_clock::now();
     ASSERT_EQ(wait(start("A")), 0);
     const auto length = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
     std::mt19937 random(5);
-    bool sawEarlier = false;
+    int stopped = 0;
     for (int round = 0; round < 12; ++round) {
         const std::string earlier = wholeSet();
         const std::string next = earlier == "A" ? "B" : "A";
         const pid_t pid = start(next);
         std::this_thread::sleep_for(std::chrono::microseconds(random() % (length.count() + 1)));
-        kill(pid, SIGKILL);
-        wait(pid);
+        kill(pid, signal);
+        const int status = wait(pid);
         const std::string set = wholeSet();
-        ASSERT_TRUE(set == earlier || set == next) << "after a kill: " << set;
-        sawEarlier = sawEarlier || set == earlier;
+        ASSERT_TRUE(set == earlier || set == next) << "after the signal: " << set;
+        if (WIFSIGNALED(status)) {
+            ++stopped;
+            EXPECT_EQ(WTERMSIG(status), signal);
+            if (signal != SIGKILL) {
+                EXPECT_EQ(besideTheFolder(), (std::set<std::string>{"saida"}));
+            }
+        } else {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
     }
-    // The next run takes over the lock of the killed one, and clears what it left.
+    EXPECT_GT(stopped, 0) << "no signal came before a run was done";
+    // The next run takes over the lock of a killed one, and clears what it left.
     ASSERT_EQ(wait(start("A")), 0);
     EXPECT_EQ(wholeSet(), "A");
-    std::set<std::string> beside;
-    for (const auto& entry : fs::directory_iterator(dir.path() / "raiz"))
-        beside.insert(entry.path().filename().string());
-    EXPECT_EQ(beside, (std::set<std::string>{"saida"}));
-    EXPECT_TRUE(sawEarlier) << "no kill came before a run was done";
+    EXPECT_EQ(besideTheFolder(), (std::set<std::string>{"saida"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, CliStoppedRun, ::testing::Values(SIGKILL, SIGTERM, SIGINT),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 } // namespace
 } // namespace quelmaro

@@ -19,13 +19,14 @@ TEST(OutputRootLock, ASecondRunIsToldWhoHoldsTheRootWhenTheWaitEnds)
     const auto held = lockOutputRoot(dir.path(), std::chrono::milliseconds::zero());
     int waited = 0;
     try {
-        lockOutputRoot(dir.path(), std::chrono::milliseconds(150), [&] { ++waited; });
+        lockOutputRoot(dir.path(), std::chrono::milliseconds(350), [&](bool first) { waited += first ? 100 : 1; });
         FAIL() << "taken twice";
     } catch (const Error& e) {
         EXPECT_THAT(e.what(), HasSubstr("está em uso por outra geração (processo "));
         EXPECT_THAT(e.what(), HasSubstr(dir.path().string()));
     }
-    EXPECT_EQ(waited, 1);
+    EXPECT_GE(waited, 102) << "told once, then asked before each part of the wait";
+    EXPECT_LT(waited, 200);
 }
 
 TEST(OutputRootLock, IsFreeAgainOnceReleased)
