@@ -65,3 +65,5 @@ tokens tokens_breaks '\x4f' '\x00' "9\x010\x0aRotulo:9\x027\x04texto0>"
 tokens tokens_repeats_raw '\x69' '\xa5' "0?\x0433=\x06a\rb\nc\r;\x01<\x05\x00"
 tokens tokens_near_and_double '\x5f' '\x3c' "<\x03\x01;\x00065\x1bUm rotulo longo demais aqui7\x02ok"
 echo "$n seeds in each of $out/*"
+# The composed harness takes its seeds from fuzz_generation's.
+bash "$here/make_steps_corpus.sh"
