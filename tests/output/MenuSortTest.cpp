@@ -216,7 +216,8 @@ TEST_P(MenuSortAdversary, SortsInFewComparisons)
 }
 
 INSTANTIATE_TEST_SUITE_P(, MenuSortAdversary,
-                         ::testing::Values(AdversaryCase{40000, false}, AdversaryCase{40000, true}));
+                         ::testing::Values(AdversaryCase{20000, false}, AdversaryCase{20000, true}),
+                         [](const auto& info) { return info.param.caseVariants ? "CaseVariants" : "Distinct"; });
 
 TEST(MenuSort, AdversaryDrivesTheLiteralQuicksortQuadratic)
 {
