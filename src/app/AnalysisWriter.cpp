@@ -9,12 +9,30 @@
 #include <random>
 #include <thread>
 
+#include <pthread.h>
+#include <signal.h>
+
 namespace quelmaro {
+
+// SIGINT and SIGTERM go to the thread that reads the input, so that a read waiting on a pipe is
+// interrupted: a thread started here has them blocked.
+template <class Body> std::thread startWithoutStopSignals(Body body)
+{
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGINT);
+    sigaddset(&stop, SIGTERM);
+    sigset_t previous;
+    pthread_sigmask(SIG_BLOCK, &stop, &previous);
+    std::thread thread(std::move(body));
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return thread;
+}
 
 // Writes one block at a time to a stream, on a thread of its own.
 class BlockWriter {
 public:
-    explicit BlockWriter(std::FILE* out) : out_(out), thread_([this] { run(); }) {}
+    explicit BlockWriter(std::FILE* out) : out_(out), thread_(startWithoutStopSignals([this] { run(); })) {}
     BlockWriter(const BlockWriter&) = delete;
     BlockWriter& operator=(const BlockWriter&) = delete;
     ~BlockWriter()
