@@ -3,6 +3,8 @@
 
 #include "ui/support/MainWindowFixture.h"
 
+#include "ui/OutputRootLock.h"
+
 #include <QDir>
 #include <QListWidget>
 
@@ -82,6 +84,7 @@ TEST_P(BadFolders, AreReportedAndLeaveTheWindowUsable)
     typeText(kText);
     click(w().sbProximo);
     dir.write("SaidaHP/arquivo", "x");
+    std::filesystem::create_directory_symlink(dir.path(), root() / "atalho");
     w().edDirDestino->setText(QString::fromStdString(GetParam().folder));
     ModalDialogs dialogs;
     click(w().sbGerarArquivos);
@@ -92,6 +95,7 @@ TEST_P(BadFolders, AreReportedAndLeaveTheWindowUsable)
     for (QAbstractButton* b : {w().sbGerarArquivos, w().sbSair, w().sbAutor, w().sbAnterior})
         EXPECT_TRUE(b->isEnabled());
     EXPECT_FALSE(std::filesystem::exists(root() / "Original.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "sub")) << "made outside the root";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,8 +103,26 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadFolder{"DotDot", "..\\fora", "..\\fora"},
                       BadFolder{"Absolute", "/tmp/quelmaro-fora", "/tmp/quelmaro-fora"},
                       BadFolder{"TooLong", std::string(300, 'n'), "Invalid filename"},
-                      BadFolder{"BelowAFile", "arquivo\\sub", "arquivo/sub"}),
+                      BadFolder{"BelowAFile", "arquivo\\sub", "arquivo/sub"},
+                      BadFolder{"LinkOutOfTheRoot", "atalho\\sub", "leva para fora da pasta de saída"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindow, OutputRootInUseByAnotherRunIsReportedAndTheWindowIsGivenBack)
+{
+    toStep3();
+    typeText(kText);
+    click(w().sbProximo);
+    w().edDirDestino->setText("ocupada");
+    const auto otherRun = lockOutputRoot(root(), std::chrono::milliseconds::zero());
+    ModalDialogs dialogs;
+    click(w().sbGerarArquivos);
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_TRUE(dialogs.seen()[0].text.contains("está em uso por outra geração")) << dialogs.seen()[0].text.toStdString();
+    EXPECT_FALSE(std::filesystem::exists(root() / "ocupada"));
+    for (QAbstractButton* b : {w().sbGerarArquivos, w().sbSair, w().sbAutor, w().sbAnterior})
+        EXPECT_TRUE(b->isEnabled());
+    EXPECT_EQ(text(), kText);
+}
 
 TEST_F(MainWindow, FullDiskLeavesTheFolderAsItWasSaysSoAndTheTextStays)
 {
