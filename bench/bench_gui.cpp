@@ -30,12 +30,12 @@
 #include "analysis/TextAnalysis.h"
 #include "document/TextFile.h"
 #include "document/TextLines.h"
-#include "ui/FileSelection.h"
-#include "ui/QtEditorLines.h"
-#include "ui/RadioGroup.h"
-#include "ui/SpeedButton.h"
-#include "ui/UPrincipal.h"
-#include "ui/USobre.h"
+#include "ui/fileselection/FileSelection.h"
+#include "ui/editor/QtEditorLines.h"
+#include "ui/widgets/RadioGroup.h"
+#include "ui/widgets/SpeedButton.h"
+#include "ui/window/UPrincipal.h"
+#include "ui/window/USobre.h"
 
 #include <QAbstractButton>
 #include <QApplication>

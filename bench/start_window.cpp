@@ -3,7 +3,7 @@
 
 #include "QuitWhenShown.h"
 
-#include "ui/DesktopProgram.h"
+#include "ui/window/DesktopProgram.h"
 
 #include <QApplication>
 

@@ -2,13 +2,13 @@
 // from the real windows as a user walks through them. Usage: quelmaro-screenshots FOLDER
 
 #include "document/Markup.h"
-#include "ui/CalculatorPreview.h"
-#include "ui/FileSelection.h"
-#include "ui/PlainTextEditor.h"
-#include "ui/RadioGroup.h"
-#include "ui/SpeedButton.h"
-#include "ui/UPrincipal.h"
-#include "ui/USobre.h"
+#include "ui/preview/CalculatorPreview.h"
+#include "ui/fileselection/FileSelection.h"
+#include "ui/editor/PlainTextEditor.h"
+#include "ui/widgets/RadioGroup.h"
+#include "ui/widgets/SpeedButton.h"
+#include "ui/window/UPrincipal.h"
+#include "ui/window/USobre.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "app/Interruption.h"
 #include "document/Markup.h"
-#include "ui/OutputRootLock.h"
+#include "platform/OutputRootLock.h"
 
 #include <chrono>
 #include <cstdio>

@@ -5,7 +5,7 @@
 #include "app/CliArguments.h"
 #include "app/TerminalProgress.h"
 #include "output/GenerationHost.h"
-#include "ui/LocaleServices.h"
+#include "platform/LocaleServices.h"
 
 namespace quelmaro {
 

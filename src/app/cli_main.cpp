@@ -16,7 +16,7 @@
 #include "output/GenerationRun.h"
 #include "output/OutputCheck.h"
 #include "output/SafeSections.h"
-#include "ui/LocaleServices.h"
+#include "platform/LocaleServices.h"
 
 #include <cerrno>
 #include <cstdio>

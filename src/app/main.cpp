@@ -1,6 +1,6 @@
 // quelmaro: the desktop program, a four-step wizard.
 
-#include "ui/DesktopProgram.h"
+#include "ui/window/DesktopProgram.h"
 
 #include <QApplication>
 

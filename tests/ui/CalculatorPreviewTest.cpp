@@ -1,6 +1,6 @@
 // The calculator preview: the section as the calculator holds it, paged, and the viewer's menu.
 
-#include "ui/CalculatorPreview.h"
+#include "ui/preview/CalculatorPreview.h"
 
 #include "document/Markup.h"
 #include "ui/support/MainWindowFixture.h"

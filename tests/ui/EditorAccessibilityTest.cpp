@@ -1,7 +1,7 @@
 // What assistive tools read of the editor: characters with one "\n" per row break, against the
 // editor's bytes with CR LF.
 
-#include "ui/PlainTextEditor.h"
+#include "ui/editor/PlainTextEditor.h"
 
 #include <QAccessible>
 

@@ -2,8 +2,8 @@
 
 #include "document/Error.h"
 #include "support/TempDir.h"
-#include "ui/PlainTextEditor.h"
-#include "ui/QtEditorLines.h"
+#include "ui/editor/PlainTextEditor.h"
+#include "ui/editor/QtEditorLines.h"
 #include "ui/support/TypedCharacters.h"
 
 #include <QApplication>

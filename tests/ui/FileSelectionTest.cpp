@@ -1,5 +1,5 @@
-#include "ui/FileMask.h"
-#include "ui/FileSelection.h"
+#include "ui/fileselection/FileMask.h"
+#include "ui/fileselection/FileSelection.h"
 
 #include "document/Error.h"
 #include "support/TempDir.h"

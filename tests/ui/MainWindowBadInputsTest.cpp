@@ -3,7 +3,7 @@
 
 #include "ui/support/MainWindowFixture.h"
 
-#include "ui/OutputRootLock.h"
+#include "platform/OutputRootLock.h"
 
 #include <QDir>
 #include <QListWidget>

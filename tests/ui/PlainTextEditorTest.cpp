@@ -1,7 +1,7 @@
 // The step-3 editor driven as a user drives it: keys, the mouse, the wheel and input methods, read
 // back through its bytes, its caret and selection, and its scroll bar.
 
-#include "ui/PlainTextEditor.h"
+#include "ui/editor/PlainTextEditor.h"
 
 #include <QApplication>
 #include <QClipboard>

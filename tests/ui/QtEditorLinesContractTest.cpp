@@ -1,7 +1,7 @@
 // The window's editor adapter passes the same contract as the byte buffer.
 
-#include "ui/PlainTextEditor.h"
-#include "ui/QtEditorLines.h"
+#include "ui/editor/PlainTextEditor.h"
+#include "ui/editor/QtEditorLines.h"
 
 #include "document/EditorLinesContract.h"
 

@@ -4,12 +4,12 @@
 
 #include "document/Markup.h"
 #include "support/TempDir.h"
-#include "ui/FileSelection.h"
-#include "ui/PlainTextEditor.h"
-#include "ui/RadioGroup.h"
-#include "ui/SpeedButton.h"
-#include "ui/UPrincipal.h"
-#include "ui/USobre.h"
+#include "ui/fileselection/FileSelection.h"
+#include "ui/editor/PlainTextEditor.h"
+#include "ui/widgets/RadioGroup.h"
+#include "ui/widgets/SpeedButton.h"
+#include "ui/window/UPrincipal.h"
+#include "ui/window/USobre.h"
 #include "ui/support/ModalDialogs.h"
 
 #include <QApplication>

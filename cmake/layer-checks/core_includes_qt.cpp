@@ -1,0 +1,5 @@
+// A core file that includes Qt: it must not build.
+#include "document/Markup.h"
+#include <QString>
+
+int main() { return 0; }

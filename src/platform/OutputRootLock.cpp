@@ -1,0 +1,58 @@
+#include "platform/OutputRootLock.h"
+
+#include "document/Error.h"
+
+#include <QFile>
+#include <QLockFile>
+#include <QString>
+
+#include <algorithm>
+
+namespace quelmaro {
+
+namespace {
+
+// A stale time of zero: only a lock whose process has ended is stale, however long a run takes.
+class RootLock final : public OutputLock {
+public:
+    explicit RootLock(const QString& path) : file(path) { file.setStaleLockTime(std::chrono::milliseconds::zero()); }
+    QLockFile file;
+};
+
+} // namespace
+
+std::unique_ptr<OutputLock> lockOutputRoot(const std::filesystem::path& root, std::chrono::milliseconds wait,
+                                           const std::function<void(bool first)>& waiting)
+{
+    const std::filesystem::path path = root / kOutputLockName;
+    auto lock = std::make_unique<RootLock>(QFile::decodeName(QByteArray::fromStdString(path.string())));
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    bool told = false;
+    for (;;) {
+        if (lock->file.tryLock(std::chrono::milliseconds::zero()))
+            return lock;
+        if (lock->file.error() != QLockFile::LockFailedError)
+            throw Error("Cannot create file " + path.string());
+        qint64 pid = 0;
+        QString host;
+        QString program;
+        if (!lock->file.getLockInfo(&pid, &host, &program)) {
+            // A lock file that names no process: its run was stopped before it could write it. The
+            // file is removed only when no process holds it open (QLockFile keeps a native lock on it).
+            lock->file.removeStaleLockFile();
+            continue;
+        }
+        const auto left = deadline - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero())
+            throw Error("A pasta de saída " + root.string() + " está em uso por outra geração (processo " +
+                        std::to_string(pid) + "): tente de novo quando ela terminar");
+        if (waiting)
+            waiting(!told);
+        told = true;
+        if (lock->file.tryLock(std::min(std::chrono::duration_cast<std::chrono::milliseconds>(left),
+                                        std::chrono::milliseconds(100))))
+            return lock;
+    }
+}
+
+} // namespace quelmaro

@@ -1,0 +1,175 @@
+#pragma once
+// The step-3 editor: a plain-text editor that keeps its text as the document's bytes (one byte a
+// character, CR LF between rows) and shows it through a character table, wrapping rows at the
+// view's width. Only the rows on screen are laid out, so a text of any size loads, is read and is
+// replaced at the cost of copying its bytes.
+//
+// Whatever the user types or pastes arrives as rows of characters of the table: line breaks of
+// every form become row breaks and NUL is dropped. With the Windows-1252 table a character outside
+// it becomes "?"; with the calculator's, the text is converted as a UTF-8 file is (its symbols,
+// ASCII look-alikes, "?" for the rest).
+
+#include "document/EditHistory.h"
+#include "document/TextBuffer.h"
+#include "document/TextFile.h"
+#include "platform/Cp1252.h"
+#include "ui/editor/RowLayouts.h"
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+
+namespace quelmaro {
+
+class PlainTextEditor : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit PlainTextEditor(QWidget* parent);
+
+    // How the editor's characters stand for the document's bytes; Windows-1252 until set.
+    CharacterTable characterTable() const { return table_; }
+    void setCharacterTable(CharacterTable table);
+
+    const TextBuffer& text() const { return text_; }
+    // The most bytes the user's typing, pasting and dropping may bring the text to; what passes it
+    // is cut off, with a beep.
+    std::size_t maxLength() const { return maxLength_; }
+    void setMaxLength(std::size_t bytes) { maxLength_ = bytes; }
+    // Bytes in the document's form as the editor's characters, one "\n" for each CR LF.
+    QString characters(std::string_view bytes) const;
+    // The text as characters, "\n" between rows.
+    QString toPlainText() const { return characters(text_.bytes()); }
+    // What typed or pasted characters become in the document's bytes.
+    std::string toModelBytes(const QString& characters) const;
+
+    // The program's own changes: they are not undoable and clear the undo history. The caret goes
+    // to `caret` (to the start for a new text) and the view follows it.
+    void setBytes(std::string bytes);
+    void replaceBytes(const TextBuffer::Edit& change, std::size_t caret);
+
+    // The caret and the selection, in bytes from the start of the text.
+    std::size_t caretPosition() const { return caret_; }
+    std::size_t selectionStart() const { return std::min(caret_, anchor_); }
+    std::size_t selectionEnd() const { return std::max(caret_, anchor_); }
+    bool hasSelection() const { return caret_ != anchor_; }
+    // Moves the caret, dropping the selection, and scrolls it into view.
+    void setCaretPosition(std::size_t position);
+    void setSelection(std::size_t anchor, std::size_t caret);
+
+    // The place on screen of a position, in the viewport's coordinates: a caret-wide rectangle, null
+    // when the position is not in view; and the position nearest to a point of the viewport.
+    QRect cursorRect(std::size_t position);
+    std::size_t positionAt(QPointF point);
+
+    // In overwrite mode (Insert switches it) typed characters replace those after the caret.
+    bool overwriteMode() const { return overwrite_; }
+    void setOverwriteMode(bool overwrite);
+
+    // Scrolling, which never moves the caret: on-screen lines down (n > 0) or up, and to the end.
+    void scrollLines(int n);
+    void scrollToEnd();
+
+public slots:
+    void undo();
+    void redo();
+    void cut();
+    void copy() const;
+    void paste();
+    void deleteSelection();
+    void selectAll();
+
+signals:
+    // After every change of the text, the user's and the program's.
+    void textChanged();
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    // A place on screen: an on-screen line of a row.
+    struct ScreenLine {
+        int row = 0;
+        int line = 0;
+        auto operator<=>(const ScreenLine&) const = default;
+    };
+
+    std::string_view selectedBytes() const
+    {
+        return std::string_view(text_.bytes()).substr(selectionStart(), selectionEnd() - selectionStart());
+    }
+
+    // Editing by the user: undoable, held to the text limit.
+    void userReplace(std::size_t from, std::size_t to, std::string bytes, EditHistory::Kind kind);
+    void insertTyped(const QString& characters, EditHistory::Kind kind);
+    void applyStep(std::size_t at, std::size_t removedSize, const std::string& inserted);
+    void textEdited();
+
+    // Caret movement.
+    void moveCaret(std::size_t position, bool select);
+    std::size_t previousPosition(std::size_t position) const;
+    std::size_t nextPosition(std::size_t position) const;
+    std::size_t previousWord(std::size_t position) const;
+    std::size_t nextWord(std::size_t position) const;
+    std::size_t verticalMove(std::size_t position, int lines);
+    std::size_t lineStart(std::size_t position);
+    std::size_t lineEnd(std::size_t position);
+    bool isWordByte(std::size_t position) const;
+    bool handleMoveKey(QKeyEvent* event);
+    bool handleEditKey(QKeyEvent* event);
+
+    // The view.
+    ScreenLine screenLineOf(std::size_t position);
+    qreal columnX(std::size_t position);
+    ScreenLine nextLine(ScreenLine at);
+    ScreenLine previousLine(ScreenLine at);
+    // The first line of a view whose last full line is `bottom`.
+    ScreenLine topEndingAt(ScreenLine bottom);
+    ScreenLine lastLine();
+    void setTop(ScreenLine top);
+    void ensureCaretVisible();
+    void relayout();
+    void updateScrollBar();
+    void restartBlink();
+    int visibleLines() const;
+    qreal textWidth() const;
+    void copyTo(int mode) const;
+
+    TextBuffer text_;
+    CharacterTable table_ = CharacterTable::Windows1252;
+    std::size_t maxLength_ = kTextLimit;
+    RowLayouts layouts_{text_};
+    EditHistory history_;
+    std::size_t caret_ = 0;
+    std::size_t anchor_ = 0;
+    ScreenLine top_;
+    qreal wantedX_ = -1; // the column kept while the caret moves up and down
+    QString preedit_;
+    bool caretShown_ = false;
+    bool overwrite_ = false;
+    bool selecting_ = false;
+    int dragScroll_ = 0;
+    int wheelTurn_ = 0; // the part of a wheel turn not yet scrolled, in 1/120 lines
+    QBasicTimer blink_;
+    QBasicTimer dragTimer_;
+    QBasicTimer tripleClick_; // runs while a click would be the third
+};
+
+} // namespace quelmaro

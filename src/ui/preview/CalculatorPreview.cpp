@@ -1,0 +1,182 @@
+#include "ui/preview/CalculatorPreview.h"
+
+#include "output/ImportedSection.h"
+#include "output/SectionNaming.h"
+#include "platform/Cp1252.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace quelmaro {
+
+namespace {
+
+constexpr int kScreenWidth = 131;
+constexpr int kScreenHeight = 64;
+constexpr int kCharWidth = 6;
+constexpr int kCharHeight = 8;
+const QColor kBackground(0xc3, 0xcc, 0xa8);
+const QColor kInk(0x20, 0x24, 0x1c);
+
+QString entryText(const std::string& entry)
+{
+    return fromBytes(entry, CharacterTable::Calculator);
+}
+
+} // namespace
+
+CalculatorScreen::CalculatorScreen(int scale, QWidget* parent) : QWidget(parent), scale_(scale)
+{
+    setFixedSize(kScreenWidth * scale, kScreenHeight * scale);
+}
+
+void CalculatorScreen::setRows(std::vector<std::string> rows, int inverted)
+{
+    rows_ = std::move(rows);
+    inverted_ = inverted;
+    update();
+}
+
+QImage CalculatorScreen::picture() const
+{
+    QImage image(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
+    image.fill(kBackground);
+    QPainter painter(&image);
+    QFont font(QStringLiteral("Monospace"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPixelSize(kCharHeight);
+    font.setStyleStrategy(QFont::NoAntialias);
+    painter.setFont(font);
+    const int shown = std::min(static_cast<int>(rows_.size()), kScreenRows);
+    for (int r = 0; r < shown; ++r) {
+        const QRect row(0, r * kCharHeight, kScreenWidth, kCharHeight);
+        if (r == inverted_)
+            painter.fillRect(row, kInk);
+        painter.setPen(r == inverted_ ? kBackground : kInk);
+        const std::string& bytes = rows_[static_cast<std::size_t>(r)];
+        for (std::size_t k = 0; k < bytes.size() && k < static_cast<std::size_t>(kScreenColumns); ++k) {
+            const auto c = static_cast<unsigned char>(bytes[k]);
+            const QRect cell(static_cast<int>(k) * kCharWidth, r * kCharHeight, kCharWidth, kCharHeight);
+            if (c < 32)
+                painter.fillRect(cell.adjusted(1, 2, -1, -1), painter.pen().color()); // a control code
+            else
+                painter.drawText(cell, Qt::AlignCenter, QString(tableChar(c, CharacterTable::Calculator)));
+        }
+    }
+    return image;
+}
+
+void CalculatorScreen::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    // Each pixel of the screen a square, without smoothing.
+    painter.drawImage(rect(), picture());
+}
+
+CalculatorPreview::CalculatorPreview(const TextLines& text, const PreviewOptions& options,
+                                     const LabelComparison& compare, QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Visualizar na calculadora"));
+    for (const SectionSpan& span : scanSections(text))
+        sections_.push_back({labelEntry(text.line(span.label), options.indexing, span.number),
+                             screenLines(heldString(text, span, options.transfer.scheme, options.safe))});
+    menu_ = menuEntries(text, options.indexing, options.sorting, compare);
+
+    cbSecao = new QComboBox(this);
+    for (std::size_t k = 0; k < sections_.size(); ++k)
+        cbSecao->addItem(QString::fromStdString(sectionFileName(static_cast<int>(k))) + QStringLiteral(" - ") +
+                         entryText(sections_[k].entry));
+    scTexto = new CalculatorScreen(3, this);
+    scMenu = new CalculatorScreen(2, this);
+    pbAnterior = new QPushButton(QStringLiteral("< Página &anterior"), this);
+    pbProxima = new QPushButton(QStringLiteral("Próxima &página >"), this);
+    lbPagina = new QLabel(this);
+    auto* close = new QPushButton(QStringLiteral("&Fechar"), this);
+
+    auto* sectionLabel = new QLabel(QStringLiteral("&Seção:"), this);
+    sectionLabel->setBuddy(cbSecao);
+    auto* top = new QHBoxLayout;
+    top->addWidget(sectionLabel);
+    top->addWidget(cbSecao, 1);
+    auto* textColumn = new QVBoxLayout;
+    textColumn->addWidget(new QLabel(QStringLiteral("A seção na calculadora:"), this));
+    textColumn->addWidget(scTexto);
+    auto* paging = new QHBoxLayout;
+    paging->addWidget(pbAnterior);
+    paging->addWidget(lbPagina, 1, Qt::AlignCenter);
+    paging->addWidget(pbProxima);
+    textColumn->addLayout(paging);
+    auto* menuColumn = new QVBoxLayout;
+    menuColumn->addWidget(new QLabel(QStringLiteral("O menu do visualizador VerTxt:"), this));
+    menuColumn->addWidget(scMenu);
+    menuColumn->addStretch(1);
+    auto* screens = new QHBoxLayout;
+    screens->addLayout(textColumn);
+    screens->addLayout(menuColumn);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(screens);
+    layout->addLayout(bottom);
+
+    connect(cbSecao, &QComboBox::currentIndexChanged, this, [this](int index) { showSection(index); });
+    connect(pbAnterior, &QPushButton::clicked, this, [this] { showPage(page_ - 1); });
+    connect(pbProxima, &QPushButton::clicked, this, [this] { showPage(page_ + 1); });
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    showSection(cbSecao->currentIndex());
+}
+
+int CalculatorPreview::pageCount() const
+{
+    const int index = cbSecao->currentIndex();
+    if (index < 0)
+        return 1;
+    const auto lines = static_cast<int>(sections_[static_cast<std::size_t>(index)].lines.size());
+    return std::max(1, (lines + kScreenRows - 1) / kScreenRows);
+}
+
+void CalculatorPreview::showSection(int index)
+{
+    // The choose box: its title, then the entries, scrolled so that the section's entry shows.
+    std::vector<std::string> rows = {"Escolha"};
+    int inverted = -1;
+    if (index >= 0) {
+        const std::string& entry = sections_[static_cast<std::size_t>(index)].entry;
+        const auto at = std::find(menu_.begin(), menu_.end(), entry) - menu_.begin();
+        const int visible = kScreenRows - 1;
+        const int first = std::max(0, static_cast<int>(at) - (visible - 1));
+        for (int k = first; k < static_cast<int>(menu_.size()) && k < first + visible; ++k)
+            rows.push_back(menu_[static_cast<std::size_t>(k)]);
+        inverted = 1 + static_cast<int>(at) - first;
+    }
+    scMenu->setRows(std::move(rows), inverted);
+    showPage(0);
+}
+
+void CalculatorPreview::showPage(int page)
+{
+    const int count = pageCount();
+    page_ = std::clamp(page, 0, count - 1);
+    std::vector<std::string> rows;
+    const int index = cbSecao->currentIndex();
+    if (index >= 0) {
+        const std::vector<std::string>& lines = sections_[static_cast<std::size_t>(index)].lines;
+        for (int k = page_ * kScreenRows; k < static_cast<int>(lines.size()) && k < (page_ + 1) * kScreenRows; ++k)
+            rows.push_back(lines[static_cast<std::size_t>(k)]);
+    }
+    scTexto->setRows(std::move(rows));
+    pbAnterior->setEnabled(page_ > 0);
+    pbProxima->setEnabled(page_ < count - 1);
+    lbPagina->setText(QStringLiteral("Página %1 de %2").arg(page_ + 1).arg(count));
+}
+
+} // namespace quelmaro

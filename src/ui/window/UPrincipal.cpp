@@ -1,0 +1,378 @@
+// The main window's construction: its frame, the four pages and their controls, and the bindings.
+
+#include "ui/window/UPrincipal.h"
+
+#include "document/SeparatorInsertion.h"
+#include "ui/window/ErrorReport.h"
+#include "ui/fileselection/FileSelection.h"
+#include "ui/editor/PlainTextEditor.h"
+#include "ui/widgets/RadioGroup.h"
+#include "ui/widgets/SearchAnimation.h"
+#include "ui/widgets/SpeedButton.h"
+#include "ui/widgets/WindowFont.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QStatusBar>
+
+namespace quelmaro {
+
+namespace {
+
+QLabel* label(const QString& text, QWidget* parent, int x, int y)
+{
+    auto* l = new QLabel(text, parent);
+    l->move(x, y);
+    l->adjustSize();
+    return l;
+}
+
+QFrame* loweredPanel(QWidget* parent)
+{
+    auto* panel = new QFrame(parent);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setAutoFillBackground(true);
+    return panel;
+}
+
+QGroupBox* pageBox(const QString& caption, QWidget* page)
+{
+    auto* box = new QGroupBox(caption, page);
+    box->setGeometry(11, 10, 506, 258);
+    return box;
+}
+
+} // namespace
+
+TfrPrincipal::TfrPrincipal(std::filesystem::path outputRoot, TfrSobre& frSobre)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::MSWindowsFixedSizeDialogHint),
+      outputRoot_(std::move(outputRoot)),
+      frSobre_(frSobre)
+{
+    setWindowTitle(QStringLiteral("Quelmaro - by Ardaneth"));
+    setFont(windowFont());
+    setFixedSize(536, 348);
+
+    pcPassos = new QStackedWidget(this);
+    pcPassos->setGeometry(0, 0, 536, 288);
+    tsPasso1 = new QWidget;
+    tsPasso2 = new QWidget;
+    tsPasso3 = new QWidget;
+    tsPasso4 = new QWidget;
+    for (QWidget* page : {tsPasso1, tsPasso2, tsPasso3, tsPasso4})
+        pcPassos->addWidget(page);
+
+    buildButtonBar();
+    buildStep1();
+    buildStep2();
+    buildStep3();
+    buildStep4();
+    setHints();
+    // The layout shows step 3; start-up turns to step 1.
+    pcPassos->setCurrentWidget(tsPasso3);
+
+    lines_ = std::make_unique<QtEditorLines>(*reTexto);
+    bindEvents();
+    handle([this] { FormCreate(); });
+}
+
+TfrPrincipal::~TfrPrincipal() = default;
+
+void TfrPrincipal::buildButtonBar()
+{
+    pnBotoes = new QFrame(this);
+    pnBotoes->setGeometry(0, 288, 536, 41);
+    pnBotoes->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+
+    sbAutor = new SpeedButton(QStringLiteral("A&utor..."), Glyph::Author, pnBotoes);
+    sbAnterior = new SpeedButton(QStringLiteral("&Anterior"), Glyph::Back, pnBotoes);
+    sbProximo = new SpeedButton(QStringLiteral("&Próximo"), Glyph::Next, pnBotoes);
+    sbProximo->setGlyphOnRight();
+    sbSair = new SpeedButton(QStringLiteral("Sa&ir"), Glyph::Exit, pnBotoes);
+    sbAutor->setGeometry(126, 8, 85, 25);
+    sbAnterior->setGeometry(240, 8, 85, 25);
+    sbProximo->setGeometry(328, 8, 85, 25);
+    sbSair->setGeometry(442, 8, 85, 25);
+    sbAnterior->setEnabled(false);
+
+    sbMensagens = new QStatusBar(this);
+    sbMensagens->setGeometry(0, 329, 536, 19);
+    sbMensagens->setSizeGripEnabled(false);
+}
+
+void TfrPrincipal::buildStep1()
+{
+    rgSelecao = new RadioGroup(QStringLiteral(" Você deseja... "),
+                               {QStringLiteral("...&Digitar um texto novo"),
+                                QStringLiteral("...A&brir um texto já existente")},
+                               tsPasso1);
+    rgSelecao->setGeometry(178, 94, 179, 100);
+    rgSelecao->setItemIndex(0);
+}
+
+void TfrPrincipal::buildStep2()
+{
+    gbOrigemArquivo = pageBox(QStringLiteral(" Abrir Arquivo "), tsPasso2);
+    lbArquivos = label(QStringLiteral("Arquivos:"), gbOrigemArquivo, 12, 18);
+    flArquivos = new FileList(gbOrigemArquivo);
+    flArquivos->setGeometry(12, 34, 260, 212);
+    lbUnidades = label(QStringLiteral("Unidades:"), gbOrigemArquivo, 290, 18);
+    dcUnidades = new DriveSelector(gbOrigemArquivo);
+    dcUnidades->setGeometry(290, 34, 200, 22);
+    lbDiretorios = label(QStringLiteral("Diretórios (Pastas):"), gbOrigemArquivo, 290, 62);
+    dlDiretorios = new FolderList(gbOrigemArquivo);
+    dlDiretorios->setGeometry(290, 78, 200, 118);
+    lbMascara = label(QStringLiteral("Máscara:"), gbOrigemArquivo, 290, 204);
+    edMascara = new QLineEdit(QStringLiteral("*.*"), gbOrigemArquivo);
+    edMascara->setGeometry(290, 220, 200, 22);
+
+    // All three start on the process's current folder.
+    const QString current = QDir::currentPath();
+    runHandler(this, [&] {
+        dcUnidades->setCurrentFolder(current);
+        dlDiretorios->setFolder(current);
+        flArquivos->setFolder(current);
+    });
+    linkFileSelection(*dcUnidades, *dlDiretorios, *flArquivos);
+
+    setTabOrder(flArquivos, dlDiretorios);
+    setTabOrder(dlDiretorios, dcUnidades);
+    setTabOrder(dcUnidades, edMascara);
+}
+
+void TfrPrincipal::buildStep3()
+{
+    gbTexto = pageBox(QStringLiteral(" Edição do Arquivo "), tsPasso3);
+    reTexto = new PlainTextEditor(gbTexto);
+    reTexto->setGeometry(10, 20, 296, 228);
+    lbRotulo = label(QStringLiteral("&Rótulo (F2):"), gbTexto, 320, 20);
+    edRotulo = new QLineEdit(gbTexto);
+    edRotulo->setGeometry(320, 36, 158, 22);
+    edRotulo->setMaxLength(kLabelFieldMaxLength);
+    lbRotulo->setBuddy(edRotulo);
+    sbInsereSeparador =
+        new SpeedButton(QStringLiteral("I&nserir Separador/Rótulo"), Glyph::Insert, gbTexto);
+    sbInsereSeparador->setGeometry(320, 64, 158, 25);
+    sbInsereSeparador->setEnabled(false);
+    sbAnalisaTexto = new SpeedButton(QStringLiteral("Analisar &Texto"), Glyph::Analyse, gbTexto);
+    sbAnalisaTexto->setGeometry(384, 223, 112, 25);
+    sbAnalisaTexto->setEnabled(false);
+
+    pnAnalisa = loweredPanel(tsPasso3);
+    pnAnalisa->setGeometry(124, 90, 288, 107);
+    anAnalisa = new SearchAnimation(pnAnalisa);
+    anAnalisa->setGeometry(20, 28, 48, 50);
+    lbAnalisa = new QLabel(QStringLiteral("Aguarde...   Analisando Texto..."), pnAnalisa);
+    lbAnalisa->setFont(waitFont());
+    lbAnalisa->setGeometry(76, 28, 204, 50);
+    pnAnalisa->hide();
+
+    setTabOrder(reTexto, edRotulo);
+}
+
+void TfrPrincipal::buildStep4()
+{
+    gbGerarTextoHP = pageBox(QStringLiteral(" Gerar Arquivos para HP "), tsPasso4);
+    rgEsquemaASCII = new RadioGroup(QStringLiteral(" Esquema de Tradução ASCII "),
+                                    {QStringLiteral("&0 - Sem tradução"),
+                                     QStringLiteral("&1 - Caracteres: 10 e 13"),
+                                     QStringLiteral("&2 - Caracteres: 10 e 13; 128 a 159"),
+                                     QStringLiteral("&3 - Caracteres: 10 e 13; 128 a 255 (recomendado)")},
+                                    gbGerarTextoHP);
+    rgEsquemaASCII->setGeometry(10, 16, 301, 100);
+    rgEsquemaASCII->setItemIndex(3);
+    rgAngulo = new RadioGroup(QStringLiteral(" Modo de Ângulo "),
+                              {QStringLiteral("&D - Degrees (deg)"), QStringLiteral("&R - Radians (rad)"),
+                               QStringLiteral("&G - Gradians (grad)")},
+                              gbGerarTextoHP);
+    rgAngulo->setGeometry(335, 16, 161, 75);
+    rgAngulo->setItemIndex(0);
+    rgFracao = new RadioGroup(QStringLiteral(" Marca de Fração "),
+                              {QStringLiteral("&. - Ponto"), QStringLiteral("&, - Vírgula")},
+                              gbGerarTextoHP);
+    rgFracao->setGeometry(335, 95, 161, 58);
+    rgFracao->setItemIndex(0);
+
+    lbDirDestino = label(QStringLiteral("Diretório (Pasta) Destino:"), gbGerarTextoHP, 10, 122);
+    dlDirDestino = new FolderList(gbGerarTextoHP);
+    dlDirDestino->setGeometry(10, 138, 301, 54);
+    dlDirDestino->setEnabled(false);
+    edDirDestino = new QLineEdit(gbGerarTextoHP);
+    edDirDestino->setGeometry(10, 196, 301, 22);
+    cbSeguro = new QCheckBox(QStringLiteral("Tornar seguro para a calculadora"), gbGerarTextoHP);
+    cbSeguro->setGeometry(10, 224, 200, 18);
+    btVisualizar = new QPushButton(QStringLiteral("&Visualizar..."), gbGerarTextoHP);
+    btVisualizar->setGeometry(216, 221, 95, 24);
+
+    cbIndexarRotulos = new QCheckBox(QStringLiteral("Indexar rótulos"), gbGerarTextoHP);
+    cbIndexarRotulos->setGeometry(335, 160, 161, 18);
+    cbOrdenar = new QCheckBox(QStringLiteral("Ordenar rótulos"), gbGerarTextoHP);
+    cbOrdenar->setGeometry(335, 180, 161, 18);
+    cbOrdenar->setChecked(true);
+    sbGerarArquivos = new SpeedButton(QStringLiteral("G&erar Arquivos"), Glyph::Generate, gbGerarTextoHP);
+    sbGerarArquivos->setGeometry(371, 210, 125, 24);
+
+    pnGeraArq = loweredPanel(tsPasso4);
+    pnGeraArq->setGeometry(103, 99, 329, 90);
+    lbAguarde = new QLabel(QStringLiteral("Aguarde...   Gerando arquivos..."), pnGeraArq);
+    lbAguarde->setFont(waitFont());
+    lbAguarde->setAlignment(Qt::AlignCenter);
+    lbAguarde->setGeometry(4, 8, 321, 20);
+    lbArquivo = label(QStringLiteral("Arquivo:"), pnGeraArq, 96, 42);
+    lbNomeArquivo = new QLabel(QStringLiteral("NomeArquivo"), pnGeraArq);
+    lbNomeArquivo->setGeometry(lbArquivo->geometry().right() + 6, 42, 140, lbArquivo->height());
+    sbSucesso = new SpeedButton(QStringLiteral("OK"), Glyph::Ok, pnGeraArq);
+    sbSucesso->setGeometry(122, 36, 85, 25);
+    sbSucesso->hide();
+    pnProgresso = new QFrame(pnGeraArq);
+    pnProgresso->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pnProgresso->setGeometry(2, 68, 325, 20);
+    pbProgresso = new QProgressBar(pnProgresso);
+    pbProgresso->setGeometry(1, 1, 323, 18);
+    pbProgresso->setRange(0, 100);
+    pbProgresso->setValue(0);
+    pbProgresso->setTextVisible(false);
+    pnGeraArq->hide();
+
+    setTabOrder(rgEsquemaASCII, rgAngulo);
+    setTabOrder(rgAngulo, rgFracao);
+    setTabOrder(rgFracao, dlDirDestino);
+    setTabOrder(dlDirDestino, edDirDestino);
+    setTabOrder(edDirDestino, cbOrdenar);
+    setTabOrder(cbOrdenar, cbIndexarRotulos);
+}
+
+void TfrPrincipal::setHints()
+{
+    const std::pair<QWidget*, const char*> hints[] = {
+        {sbAutor, "Informações de como contatar o autor (novas versões, bugs, sugestões, etc.)"},
+        {sbAnterior, "Passo anterior"},
+        {sbProximo, "Próximo passo"},
+        {sbSair, "Encerra o programa"},
+        {rgSelecao, "O que você quer fazer?"},
+        {flArquivos, "Mostra os arquivos selecionados"},
+        {dcUnidades, "Seleciona a unidade de disco"},
+        {dlDiretorios, "Seleciona o diretório (pasta)"},
+        {edMascara, "Determina a máscara de seleção dos arquivos (mais de um tipo, usar ; - ponto e "
+                    "vírgula - para separar)"},
+        {edRotulo, "Determina o rótulo identificador do arquivo"},
+        {sbInsereSeparador, "Insere uma marca de separação de texto com o rótulo especificado"},
+        {sbAnalisaTexto, "Analisa o texto, excluindo rótulos em desnecessários"},
+        {rgEsquemaASCII, "Define a forma de tradução dos caracteres ASCII"},
+        {rgAngulo, "Define o modo de ângulo da calculadora"},
+        {rgFracao, "Define a marca de fração (. ou ,)"},
+        {cbIndexarRotulos, "Adiciona um número indexador aos rótulos"},
+        {cbOrdenar, "Ordena por ordem alfabetica os rótulos na HP"},
+        {sbGerarArquivos, "Gera os arquivos de saída"},
+        {cbSeguro, "Grava as seções para que a calculadora as receba como estão (precisa do esquema 3 para as aspas)"},
+        {btVisualizar, "Mostra cada seção como a calculadora vai guardá-la, e o menu do visualizador"},
+        {sbSucesso, "Fecha esta mensagem"},
+    };
+    for (const auto& [widget, hint] : hints) {
+        widget->setToolTip(QString::fromUtf8(hint));
+        widget->setToolTipDuration(kHintDuration);
+    }
+}
+
+void TfrPrincipal::bindEvents()
+{
+    const auto click = [this](SpeedButton* button, void (TfrPrincipal::*handler)()) {
+        connect(button, &QToolButton::clicked, this, [this, handler] { handle([this, handler] { (this->*handler)(); }); });
+    };
+    click(sbSair, &TfrPrincipal::sbSairClick);
+    click(sbProximo, &TfrPrincipal::sbProximoClick);
+    click(sbAnterior, &TfrPrincipal::sbAnteriorClick);
+    click(sbAutor, &TfrPrincipal::sbAutorClick);
+    click(sbSucesso, &TfrPrincipal::sbSucessoClick);
+    click(sbInsereSeparador, &TfrPrincipal::sbInsereSeparadorClick);
+    click(sbAnalisaTexto, &TfrPrincipal::sbAnalisaTextoClick);
+    click(sbGerarArquivos, &TfrPrincipal::sbGerarArquivosClick);
+    connect(btVisualizar, &QPushButton::clicked, this, [this] { handle([this] { btVisualizarClick(); }); });
+
+    connect(flArquivos, &FileList::filesChanged, this, [this] { handle([this] { flArquivosChange(); }); });
+    connect(flArquivos, &FileList::fileDoubleClicked, this,
+            [this] { handle([this] { flArquivosDblClick(); }); });
+    connect(edRotulo, &QLineEdit::textChanged, this, [this] { handle([this] { edRotuloChange(); }); });
+    lines_->setChangeHandler([this] { handle([this] { reTextoChange(); }); });
+
+    edMascara->installEventFilter(this);
+    edRotulo->installEventFilter(this);
+    reTexto->installEventFilter(this);
+    for (QAbstractButton* button : findChildren<QAbstractButton*>())
+        if (qobject_cast<QRadioButton*>(button) || qobject_cast<QCheckBox*>(button))
+            button->installEventFilter(this);
+}
+
+void TfrPrincipal::handle(const std::function<void()>& handler)
+{
+    runHandler(this, handler);
+}
+
+namespace {
+
+// The character of a caption's mnemonic ("&Próximo" gives "p"), or a null character.
+QChar mnemonicOf(const QString& caption)
+{
+    for (qsizetype k = 0; k + 1 < caption.size(); ++k) {
+        if (caption[k] != u'&')
+            continue;
+        if (caption[k + 1] != u'&')
+            return caption[k + 1].toLower();
+        ++k;
+    }
+    return {};
+}
+
+} // namespace
+
+bool TfrPrincipal::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == reTexto) {
+            handle([&] { reTextoKeyDown(key->key()); });
+            return false;
+        }
+        if (watched == edRotulo) {
+            handle([&] { edRotuloKeyDown(key->key()); });
+            const QString typed = key->text();
+            const bool navigation = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
+                                    key->key() == Qt::Key_Delete || typed.isEmpty();
+            if (!navigation) {
+                QChar passed;
+                handle([&] { passed = edRotuloKeyPress(typed.front()); });
+                return typed.size() != 1 || passed.isNull();
+            }
+            return false;
+        }
+        // On a radio button or a check box, a mnemonic works typed alone.
+        const QString typed = key->text();
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (plain && typed.size() == 1 && typed.front().isPrint()) {
+            for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+                if (button->isVisible() && button->isEnabled() &&
+                    mnemonicOf(button->text()) == typed.front().toLower()) {
+                    if (button->focusPolicy() != Qt::NoFocus)
+                        button->setFocus();
+                    button->click();
+                    return true;
+                }
+            }
+        }
+    } else if (event->type() == QEvent::KeyRelease && watched == edMascara) {
+        handle([this] { edMascaraKeyUp(); });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace quelmaro

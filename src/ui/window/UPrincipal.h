@@ -1,0 +1,151 @@
+#pragma once
+// The main window: the four-step wizard. One member per control, one method per handled event.
+
+#include "ui/editor/QtEditorLines.h"
+
+#include <QWidget>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QStatusBar;
+
+namespace quelmaro {
+
+class DriveSelector;
+class FileList;
+class FolderList;
+class PlainTextEditor;
+class RadioGroup;
+class SearchAnimation;
+class SpeedButton;
+class TfrSobre;
+
+// The program's version, part of the captions and of the about text.
+inline constexpr const char* Versao = "1.6b";
+
+class TfrPrincipal : public QWidget {
+    Q_OBJECT
+public:
+    // `outputRoot` is where every generation writes (the folder SaidaHP in the home folder, or
+    // C:\SaidaHP); `frSobre` the about window that "Autor..." shows.
+    TfrPrincipal(std::filesystem::path outputRoot, TfrSobre& frSobre);
+    ~TfrPrincipal() override;
+
+    // The controls, by page.
+    QStackedWidget* pcPassos;
+    QWidget* tsPasso1;
+    QWidget* tsPasso2;
+    QWidget* tsPasso3;
+    QWidget* tsPasso4;
+    QFrame* pnBotoes;
+    SpeedButton* sbAutor;
+    SpeedButton* sbAnterior;
+    SpeedButton* sbProximo;
+    SpeedButton* sbSair;
+    QStatusBar* sbMensagens;
+
+    RadioGroup* rgSelecao;
+
+    QGroupBox* gbOrigemArquivo;
+    QLabel* lbArquivos;
+    FileList* flArquivos;
+    QLabel* lbUnidades;
+    DriveSelector* dcUnidades;
+    QLabel* lbDiretorios;
+    FolderList* dlDiretorios;
+    QLabel* lbMascara;
+    QLineEdit* edMascara;
+
+    QGroupBox* gbTexto;
+    PlainTextEditor* reTexto;
+    QLabel* lbRotulo;
+    QLineEdit* edRotulo;
+    SpeedButton* sbInsereSeparador;
+    SpeedButton* sbAnalisaTexto;
+    QFrame* pnAnalisa;
+    QLabel* lbAnalisa;
+    SearchAnimation* anAnalisa;
+
+    QGroupBox* gbGerarTextoHP;
+    RadioGroup* rgEsquemaASCII;
+    RadioGroup* rgAngulo;
+    RadioGroup* rgFracao;
+    QLabel* lbDirDestino;
+    FolderList* dlDirDestino;
+    QLineEdit* edDirDestino;
+    QCheckBox* cbIndexarRotulos;
+    QCheckBox* cbOrdenar;
+    QCheckBox* cbSeguro;
+    QPushButton* btVisualizar;
+    SpeedButton* sbGerarArquivos;
+    QFrame* pnGeraArq;
+    QLabel* lbAguarde;
+    QLabel* lbArquivo;
+    QLabel* lbNomeArquivo;
+    SpeedButton* sbSucesso;
+    QFrame* pnProgresso;
+    QProgressBar* pbProgresso;
+
+    // The editor lines of reTexto.
+    EditorLines& lines() { return *lines_; }
+
+    // The handlers.
+    void FormCreate();
+    void sbSairClick();
+    void sbProximoClick();
+    void sbAnteriorClick();
+    void sbAutorClick();
+    void sbSucessoClick();
+    void flArquivosChange();
+    void flArquivosDblClick();
+    void edMascaraKeyUp();
+    void reTextoChange();
+    void reTextoKeyDown(int key);
+    void edRotuloChange();
+    void edRotuloKeyDown(int key);
+    // Returns the character to let through, or 0 to drop it.
+    QChar edRotuloKeyPress(QChar key);
+    void sbInsereSeparadorClick();
+    void sbAnalisaTextoClick();
+    void sbGerarArquivosClick();
+    void btVisualizarClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildButtonBar();
+    void buildStep1();
+    void buildStep2();
+    void buildStep3();
+    void buildStep4();
+    void bindEvents();
+    void setHints();
+    // Shows a page; the focus moves to the new page's first control when it was on the old one.
+    void showPage(QWidget* page);
+    bool ExisteSeparador() const;
+    void InsereSeparador();
+    // Empties the editor and loads the file into it; a UTF-8 text is converted to the calculator's
+    // characters when the user says so. Returns how many characters became "?" on the way.
+    std::size_t CarregaTexto(const std::string& path);
+    // Runs a handler: an error that reaches its end becomes the error report.
+    void handle(const std::function<void()>& handler);
+
+    std::filesystem::path outputRoot_;
+    TfrSobre& frSobre_;
+    std::unique_ptr<QtEditorLines> lines_;
+    std::string FPastaPadrao;
+    int FLinhaCursor = 0;
+};
+
+} // namespace quelmaro

@@ -1,0 +1,353 @@
+// The main window's handlers: navigation, file selection, label entry, analysis and generation.
+
+#include "ui/window/UPrincipal.h"
+
+#include "analysis/TextAnalysis.h"
+#include "document/Error.h"
+#include "document/Markup.h"
+#include "document/SeparatorInsertion.h"
+#include "document/TextFile.h"
+#include "document/Utf8Conversion.h"
+#include "output/Destination.h"
+#include "output/GenerationRun.h"
+#include "output/OutputCheck.h"
+#include "output/SafeSections.h"
+#include "ui/preview/CalculatorPreview.h"
+#include "platform/Cp1252.h"
+#include "ui/fileselection/FileSelection.h"
+#include "platform/LocaleServices.h"
+#include "ui/editor/PlainTextEditor.h"
+#include "ui/window/ProblemsDialog.h"
+#include "ui/widgets/RadioGroup.h"
+#include "ui/widgets/SearchAnimation.h"
+#include "ui/widgets/SpeedButton.h"
+#include "ui/window/USobre.h"
+#include "ui/window/WindowGenerationHost.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QStatusBar>
+
+#include <filesystem>
+#include <string>
+
+namespace quelmaro {
+
+namespace {
+
+// The busy pointer for the length of a long step (loading a text, the analysis).
+class BusyCursor {
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// Whether the user wants a text that looks like UTF-8 converted to the calculator's characters.
+bool askToConvertUtf8(QWidget* parent)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Quelmaro"),
+                    QStringLiteral("O arquivo parece estar em UTF-8. Converter para os caracteres da "
+                                   "calculadora?"),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+// Reading a pipe waits for someone to write into it, and a device may never end: only a regular
+// file is a text to open. A missing file or a folder gets the reading's own error.
+void refuseSpecialFile(const std::string& path)
+{
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (!ec && !std::filesystem::is_regular_file(status) && !std::filesystem::is_directory(status))
+        throw Error("O arquivo " + path +
+                    " não é um arquivo comum (é um pipe, um dispositivo ou um soquete) e não pode ser aberto");
+}
+
+} // namespace
+
+void showNoSeparatorWarning(QWidget* parent)
+{
+    QApplication::beep();
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"),
+                    QString::fromUtf8(kAvisoSemSeparador.data(),
+                                      static_cast<qsizetype>(kAvisoSemSeparador.size())),
+                    QMessageBox::Ok, parent);
+    box.exec();
+}
+
+void TfrPrincipal::FormCreate()
+{
+    setWindowTitle(QStringLiteral("Quelmaro ") + QString::fromLatin1(Versao) +
+                   QStringLiteral(" - by Ardaneth"));
+    std::error_code ignored; // a root that cannot be made shows up on the next step
+    std::filesystem::create_directories(outputRoot_, ignored);
+    dlDirDestino->setFolder(QString::fromStdString(outputRoot_.string()));
+    showPage(tsPasso1);
+}
+
+void TfrPrincipal::showPage(QWidget* page)
+{
+    QWidget* old = pcPassos->currentWidget();
+    QWidget* focus = QApplication::focusWidget();
+    const bool focusOnOld = focus && old && old->isAncestorOf(focus);
+    pcPassos->setCurrentWidget(page);
+    if (!focusOnOld)
+        return;
+    if (page == tsPasso1)
+        rgSelecao->item(rgSelecao->itemIndex())->setFocus();
+    else if (page == tsPasso2)
+        flArquivos->setFocus();
+    else if (page == tsPasso3)
+        reTexto->setFocus();
+    else
+        rgEsquemaASCII->item(rgEsquemaASCII->itemIndex())->setFocus();
+}
+
+void TfrPrincipal::sbSairClick()
+{
+    QApplication::beep();
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"),
+                    QStringLiteral("Deseja encerrar este aplicativo?"),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    if (box.exec() == QMessageBox::Yes)
+        close(); // the last window closed ends the program
+}
+
+void TfrPrincipal::sbProximoClick()
+{
+    sbProximo->setEnabled(false);
+    QWidget* page = pcPassos->currentWidget();
+    if (page == tsPasso1) {
+        if (rgSelecao->itemIndex() == 0) {
+            showPage(tsPasso3);
+            reTexto->setFocus();
+        } else {
+            showPage(tsPasso2);
+        }
+    } else if (page == tsPasso2) {
+        const std::size_t unmapped =
+            CarregaTexto(QFile::encodeName(flArquivos->selectedFilePath()).toStdString());
+        sbAnterior->setEnabled(true);
+        showPage(tsPasso3);
+        if (unmapped > 0) {
+            QMessageBox box(QMessageBox::Information, QStringLiteral("Quelmaro"),
+                            QString::fromStdString(unmappedMessage(unmapped)) + u'.', QMessageBox::Ok,
+                            this);
+            box.exec();
+        }
+    } else if (page == tsPasso3) {
+        FPastaPadrao = currentDefaultFolderName();
+        edDirDestino->setText(QString::fromStdString(FPastaPadrao));
+        showPage(tsPasso4);
+        sbAnterior->setEnabled(true);
+    }
+}
+
+std::size_t TfrPrincipal::CarregaTexto(const std::string& path)
+{
+    std::string bytes;
+    {
+        const BusyCursor busy;
+        sbMensagens->clearMessage();
+        // Read first: a file that cannot be read leaves the text in the editor as it was.
+        refuseSpecialFile(path);
+        bytes = readTextBytes(path);
+    }
+    // Plain ASCII reads the same either way, and a text that is not UTF-8 is Windows-1252.
+    if (!looksLikeUtf8(bytes) || !askToConvertUtf8(this)) {
+        const BusyCursor busy;
+        lines_->clear();
+        lines_->loadBytes(std::move(bytes), path, CharacterTable::Windows1252);
+        return 0;
+    }
+    const BusyCursor busy;
+    CalculatorText text = utf8ToCalculator(bytes);
+    lines_->clear();
+    lines_->loadBytes(std::move(text.bytes), path, CharacterTable::Calculator);
+    if (text.unmapped > 0)
+        sbMensagens->showMessage(QString::fromStdString(unmappedMessage(text.unmapped)));
+    return text.unmapped;
+}
+
+void TfrPrincipal::sbAnteriorClick()
+{
+    const int previous = pcPassos->currentIndex() - 1;
+    if (previous < 0)
+        return;
+    showPage(pcPassos->widget(previous));
+    QWidget* page = pcPassos->currentWidget();
+    if (page == tsPasso2) {
+        flArquivosChange();
+        sbAnterior->setEnabled(false);
+    } else if (page == tsPasso3) {
+        reTextoChange();
+        sbAnterior->setEnabled(rgSelecao->itemIndex() == 1);
+    }
+}
+
+void TfrPrincipal::sbAutorClick()
+{
+    frSobre_.exec();
+}
+
+void TfrPrincipal::sbSucessoClick()
+{
+    sbSair->setEnabled(true);
+    sbAutor->setEnabled(true);
+    btVisualizar->setEnabled(true);
+    pnGeraArq->hide();
+}
+
+void TfrPrincipal::flArquivosChange()
+{
+    sbProximo->setEnabled(!flArquivos->selectedFilePath().isEmpty());
+}
+
+void TfrPrincipal::flArquivosDblClick()
+{
+    if (flArquivos->selectedFilePath().isEmpty())
+        return;
+    sbProximo->setEnabled(true);
+    sbProximo->click();
+}
+
+void TfrPrincipal::edMascaraKeyUp()
+{
+    if (edMascara->text().isEmpty()) {
+        edMascara->setText(QStringLiteral("*.*"));
+        edMascara->selectAll();
+    }
+    flArquivos->setMask(edMascara->text());
+}
+
+void TfrPrincipal::reTextoChange()
+{
+    const bool enabled = editorActionsEnabled(lines_->count());
+    sbAnalisaTexto->setEnabled(enabled);
+    sbProximo->setEnabled(enabled);
+}
+
+void TfrPrincipal::reTextoKeyDown(int key)
+{
+    if (key == Qt::Key_F2)
+        edRotulo->setFocus();
+}
+
+void TfrPrincipal::edRotuloChange()
+{
+    const LabelFieldState state = labelFieldChanged(toCp1252(edRotulo->text()));
+    sbInsereSeparador->setEnabled(state.insertEnabled);
+    if (state.newText) {
+        edRotulo->setText(fromCp1252(*state.newText));
+        edRotulo->setCursorPosition(static_cast<int>(edRotulo->text().size()));
+    }
+}
+
+void TfrPrincipal::edRotuloKeyDown(int key)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        sbInsereSeparadorClick();
+}
+
+QChar TfrPrincipal::edRotuloKeyPress(QChar key)
+{
+    if (key.unicode() > 0x7F)
+        return {};
+    return QChar(filterLabelKey(static_cast<char>(key.unicode())));
+}
+
+bool TfrPrincipal::ExisteSeparador() const
+{
+    return quelmaro::ExisteSeparador(*lines_);
+}
+
+void TfrPrincipal::InsereSeparador()
+{
+    quelmaro::InsereSeparador(*lines_, toCp1252(edRotulo->text()), FLinhaCursor);
+}
+
+void TfrPrincipal::sbInsereSeparadorClick()
+{
+    if (!edRotulo->text().isEmpty()) {
+        InsereSeparador();
+        edRotulo->setText(QString());
+    }
+    reTexto->setFocus();
+}
+
+void TfrPrincipal::sbAnalisaTextoClick()
+{
+    if (!ExisteSeparador()) {
+        showNoSeparatorWarning(this);
+        reTexto->setFocus();
+        return;
+    }
+    anAnalisa->setActive(true);
+    pnAnalisa->show();
+    QCoreApplication::processEvents();
+    {
+        const BusyCursor busy;
+        AnalisaTexto(*lines_);
+    }
+    anAnalisa->setActive(false);
+    pnAnalisa->hide();
+    QCoreApplication::processEvents();
+}
+
+void TfrPrincipal::sbGerarArquivosClick()
+{
+    WindowGenerationHost host(*this, FPastaPadrao);
+    try {
+        lines_->readAll([&](TextLines& text) {
+            // A text without separator gets only the run's own warning.
+            if (quelmaro::ExisteSeparador(text)) {
+                ListedProblems problems;
+                checkWrittenOutput(text, host.transferOptions(), host.indexing(), host.safe(),
+                                   [&](const FoundProblem& problem) { problems.add(problem); });
+                if (!confirmProblems(this, problems))
+                    return;
+            }
+            GerarArquivos(text, outputRoot_, host);
+        });
+    } catch (...) {
+        // A run that failed leaves no complete set of files: the window is given back, so that
+        // the user can mend the cause and generate again, or leave, after reading the report.
+        pnGeraArq->hide();
+        for (SpeedButton* button : {sbGerarArquivos, sbSair, sbAutor, sbAnterior})
+            button->setEnabled(true);
+        btVisualizar->setEnabled(true);
+        throw;
+    }
+}
+
+void TfrPrincipal::btVisualizarClick()
+{
+    lines_->readAll([&](TextLines& text) {
+        if (!quelmaro::ExisteSeparador(text)) {
+            showNoSeparatorWarning(this);
+            return;
+        }
+        // The options as the run would read them.
+        WindowGenerationHost host(*this, FPastaPadrao);
+        const PreviewOptions options{host.transferOptions(), host.indexing(), host.sorting(), host.safe()};
+        CalculatorPreview preview(
+            text, options, [&](std::string_view a, std::string_view b) { return host.compareLabels(a, b); }, this);
+        preview.exec();
+    });
+}
+
+} // namespace quelmaro

@@ -1,0 +1,51 @@
+#pragma once
+// The generation run's host in the window: the options come from the controls of step 4 at the
+// moments the run reads them, and the progress panel shows how the run goes.
+
+#include "output/GenerationHost.h"
+#include "platform/LocaleServices.h"
+
+#include <QElapsedTimer>
+
+class QWidget;
+
+namespace quelmaro {
+
+class TfrPrincipal;
+
+// The warning for a text without any separator line: the system sound, then the dialog.
+void showNoSeparatorWarning(QWidget* parent);
+
+class WindowGenerationHost final : public GenerationHost {
+public:
+    WindowGenerationHost(TfrPrincipal& window, std::string defaultFolderName);
+
+    void warnNoSeparator() override;
+    std::string folderName() override;
+    std::string defaultFolderName() override { return defaultFolderName_; }
+    void setFolderName(const std::string& name) override;
+    TransferOptions transferOptions() override;
+    bool safe() override;
+    bool indexing() override;
+    bool sorting() override;
+    int compareLabels(std::string_view a, std::string_view b) override;
+    std::unique_ptr<OutputLock> lockOutput(const std::filesystem::path& root) override;
+    void started(int lineCount) override;
+    void processPending() override;
+    void destinationChosen(const std::string& folder) override;
+    void writingFile(const std::string& name) override;
+    void progress(int position) override;
+    void finished() override;
+
+private:
+    TfrPrincipal& window_;
+    std::string defaultFolderName_;
+    LabelCollation collation_;
+    QElapsedTimer sinceProcessed_;
+    bool processedOnce_ = false;
+    int shownPosition_ = 0;
+    int lastPosition_ = 0;
+    int step_ = 1;
+};
+
+} // namespace quelmaro
