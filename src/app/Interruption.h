@@ -9,7 +9,9 @@
 #include <csignal>
 #include <exception>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 namespace quelmaro {
 
@@ -21,9 +23,25 @@ public:
 // The signal received, or 0.
 inline volatile std::sig_atomic_t receivedSignal = 0;
 
+// The input being read, and /dev/null open for reading. A signal that comes between two reads
+// interrupts none of them, so the handler also puts /dev/null in the input's place: the next read
+// then ends at once.
+inline volatile std::sig_atomic_t interruptedInput = -1;
+inline int nullInput = -1;
+
 inline void noteSignal(int signal)
 {
     receivedSignal = signal;
+    if (interruptedInput >= 0 && nullInput >= 0)
+        dup2(nullInput, interruptedInput);
+}
+
+// The run reads from `fd` (standard input, or a pipe named on the command line).
+inline void stopReadingOnInterrupt(int fd)
+{
+    if (nullInput < 0)
+        nullInput = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    interruptedInput = fd;
 }
 
 // A signal that the caller of the program ignores (as for a job started in the background) stays

@@ -98,6 +98,7 @@ Input openInput(const std::string& input)
         throw Error("Cannot open file " + input);
     std::FILE* const stream = file.get();
     std::setvbuf(stream, nullptr, _IONBF, 0);
+    stopReadingOnInterrupt(fileno(stream)); // a pipe named as the input waits as standard input does
     return {input, std::move(file), stream};
 }
 
@@ -177,6 +178,8 @@ int analisar(const CliCommand& command)
         if (!out.committed() && reader.separatorSeen())
             out.commit();
     }
+    // The end of the input may be where a signal cut it off.
+    throwIfInterrupted();
     if (!reader.separatorSeen()) {
         printNoSeparatorWarning();
         return kNoSeparator;
@@ -289,6 +292,7 @@ int run(const std::vector<std::string>& args)
         return kUsage;
     }
     installInterruptHandlers();
+    stopReadingOnInterrupt(STDIN_FILENO);
     std::string failure;
     try {
         const int status = runCommand(command);
