@@ -12,14 +12,10 @@
 #include <fstream>
 #include <functional>
 
-namespace quelmaro {
+namespace quelmaro::test {
 namespace {
 
 namespace fs = std::filesystem;
-using test::CliResult;
-using test::readFile;
-using test::runCli;
-using test::TempDir;
 using ::testing::HasSubstr;
 
 const std::string SEP(kSeparador);
@@ -147,4 +143,4 @@ TEST(OddTexts, TenThousandAndOneSectionsWithLongIndexedLabels)
 }
 
 } // namespace
-} // namespace quelmaro
+} // namespace quelmaro::test

@@ -13,14 +13,10 @@
 #include <string>
 #include <vector>
 
-namespace quelmaro {
+namespace quelmaro::test {
 namespace {
 
 namespace fs = std::filesystem;
-using test::CliResult;
-using test::readFile;
-using test::runCli;
-using test::TempDir;
 
 const std::string SEP(kSeparador);
 
@@ -102,4 +98,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<AnalysedCase>& info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace quelmaro
+} // namespace quelmaro::test

@@ -10,12 +10,10 @@
 
 #include <filesystem>
 
-namespace quelmaro {
+namespace quelmaro::test {
 namespace {
 
 namespace fs = std::filesystem;
-using test::runCli;
-using test::TempDir;
 using ::testing::MatchesRegex;
 
 struct LocaleCase {
@@ -50,4 +48,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace quelmaro
+} // namespace quelmaro::test

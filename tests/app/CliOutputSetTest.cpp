@@ -19,13 +19,10 @@
 #include <fcntl.h>
 #include <sys/wait.h>
 
-namespace quelmaro {
+namespace quelmaro::test {
 namespace {
 
 namespace fs = std::filesystem;
-using test::readFile;
-using test::spawnCli;
-using test::TempDir;
 
 // A text of `sections` sections whose labels start with `tag`.
 std::string textOf(const std::string& tag, int sections)
@@ -166,4 +163,4 @@ INSTANTIATE_TEST_SUITE_P(Signals, CliStoppedRun, ::testing::Values(SIGKILL, SIGT
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 } // namespace
-} // namespace quelmaro
+} // namespace quelmaro::test

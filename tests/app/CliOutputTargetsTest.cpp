@@ -10,15 +10,10 @@
 
 #include <filesystem>
 
-namespace quelmaro {
+namespace quelmaro::test {
 namespace {
 
 namespace fs = std::filesystem;
-using test::CliResult;
-using test::CliSetup;
-using test::readFile;
-using test::runCli;
-using test::TempDir;
 using ::testing::HasSubstr;
 
 const std::string kText = std::string(kSeparador) + "\r\nVetores:\r\nSoma\r\n";
@@ -83,4 +78,4 @@ TEST_P(FolderAsResult, IsRefusedAsAFolder)
 INSTANTIATE_TEST_SUITE_P(Names, FolderAsResult, ::testing::Values("pasta/", "pasta", "nova/"));
 
 } // namespace
-} // namespace quelmaro
+} // namespace quelmaro::test

@@ -20,12 +20,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace quelmaro {
+namespace quelmaro::test {
 namespace {
 
 namespace fs = std::filesystem;
-using test::spawnCli;
-using test::TempDir;
 
 const std::string SEP(kSeparador);
 
@@ -163,4 +161,4 @@ TEST_P(Stopped, GenerationDuringItsWarningsWritesNothing)
 INSTANTIATE_TEST_SUITE_P(Signals, Stopped, ::testing::Values(SIGINT, SIGTERM), signalName);
 
 } // namespace
-} // namespace quelmaro
+} // namespace quelmaro::test

@@ -11,14 +11,10 @@
 #include <ostream>
 #include <regex>
 
-namespace quelmaro {
+namespace quelmaro::test {
 namespace {
 
 namespace fs = std::filesystem;
-using test::CliResult;
-using test::readFile;
-using test::runCli;
-using test::TempDir;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
@@ -375,4 +371,4 @@ TEST_F(Cli, AConvertedAnalysisWritesItsFileAndAConvertedTextWithoutSeparatorNoth
 }
 
 } // namespace
-} // namespace quelmaro
+} // namespace quelmaro::test
