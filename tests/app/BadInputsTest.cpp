@@ -2,26 +2,20 @@
 // should not.
 
 #include "document/Markup.h"
-#include "support/ShellQuoted.h"
+#include "support/CliRun.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
-#include <sys/wait.h>
-
-namespace quelmaro {
+namespace quelmaro::test {
 namespace {
 
 namespace fs = std::filesystem;
-using test::readFile;
-using test::shellQuoted;
-using test::TempDir;
 using ::testing::HasSubstr;
 
 const std::string SEP(kSeparador);
@@ -56,18 +50,16 @@ TEST_P(BadInputs, GiveAClearMessageAndLoseNothing)
     c.make(dir, input());
     fs::create_directories(root());
     dir.write("raiz/guardado", "x");
-    std::string command = shellQuoted(QUELMARO_CLI) + " gerar " + shellQuoted(input().string()) + " --raiz " +
-                          shellQuoted(root().string());
+    std::vector<std::string> args = {"gerar", input().string(), "--raiz", root().string()};
     for (const std::string& arg : c.extra)
-        command += " " + shellQuoted(expand(arg));
-    command += " >" + shellQuoted((dir.path() / "out").string()) + " 2>" + shellQuoted((dir.path() / "err").string());
-    const int raw = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(raw));
-    EXPECT_EQ(WEXITSTATUS(raw), c.status);
-    const std::string err = readFile(dir.path() / "err");
+        args.push_back(expand(arg));
+    const CliResult r = runCli(args);
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, c.status);
+    const std::string& err = r.err;
     EXPECT_THAT(err, HasSubstr(expand(c.message)));
     if (c.status != 0) {
-        EXPECT_EQ(readFile(dir.path() / "out"), "");
+        EXPECT_EQ(r.out, "");
         // Nothing but what was there before.
         std::vector<std::string> entries;
         for (const auto& entry : fs::recursive_directory_iterator(root()))
@@ -125,9 +117,8 @@ TEST(OddTexts, ALineOfTenMegabytesGoesWholeIntoTheCopyAndCutIntoItsSection)
     TempDir dir;
     const std::string longLine(10u << 20, 'z');
     write(dir.path() / "entrada.txt", SEP + "\r\nL:\r\n" + longLine);
-    const std::string command = shellQuoted(QUELMARO_CLI) + " gerar " + shellQuoted((dir.path() / "entrada.txt").string()) +
-                                " --raiz " + shellQuoted(dir.path().string()) + " --destino d >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string input = (dir.path() / "entrada.txt").string();
+    ASSERT_EQ(runCli({"gerar", input, "--raiz", dir.path().string(), "--destino", "d"}).status, 0);
     EXPECT_EQ(fs::file_size(dir.path() / "d" / "Original.txt"), longLine.size() + SEP.size() + 6);
     EXPECT_EQ(readFile(dir.path() / "d" / "HP0000"),
               "%%HP: T(3)A(D)F(.);\r\n\"L:\r\n" + std::string(4096, 'z') + "\"");
@@ -141,9 +132,8 @@ TEST(OddTexts, TenThousandAndOneSectionsWithLongIndexedLabels)
     for (int k = 0; k < 10001; ++k)
         text += SEP + "\r\n" + label + ":\r\nx\r\n\r\n";
     write(dir.path() / "entrada.txt", text);
-    const std::string command = shellQuoted(QUELMARO_CLI) + " gerar " + shellQuoted((dir.path() / "entrada.txt").string()) +
-                                " --raiz " + shellQuoted(dir.path().string()) + " --destino d --indexar >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string input = (dir.path() / "entrada.txt").string();
+    ASSERT_EQ(runCli({"gerar", input, "--raiz", dir.path().string(), "--destino", "d", "--indexar"}).status, 0);
     EXPECT_TRUE(fs::exists(dir.path() / "d" / "HP9999"));
     EXPECT_TRUE(fs::exists(dir.path() / "d" / "HP10000"));
     EXPECT_FALSE(fs::exists(dir.path() / "d" / "HP10001"));
@@ -153,4 +143,4 @@ TEST(OddTexts, TenThousandAndOneSectionsWithLongIndexedLabels)
 }
 
 } // namespace
-} // namespace quelmaro
+} // namespace quelmaro::test

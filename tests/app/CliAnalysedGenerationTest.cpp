@@ -2,34 +2,23 @@
 // followed by `gerar` of that file, whatever other options go with it.
 
 #include "document/Markup.h"
-#include "support/ShellQuoted.h"
+#include "support/CliRun.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-
-namespace quelmaro {
+namespace quelmaro::test {
 namespace {
 
 namespace fs = std::filesystem;
-using test::readFile;
-using test::shellQuoted;
-using test::TempDir;
 
 const std::string SEP(kSeparador);
-
-struct Outcome {
-    int status;
-    std::string err;
-};
 
 struct AnalysedCase {
     const char* name;
@@ -45,15 +34,9 @@ void PrintTo(const AnalysedCase& c, std::ostream* os)
 
 class CliAnalysedGeneration : public ::testing::TestWithParam<AnalysedCase> {
 protected:
-    Outcome run(const std::vector<std::string>& args)
+    CliResult run(const std::vector<std::string>& args)
     {
-        std::string command = "HOME=" + shellQuoted((dir.path() / "home").string()) + " " + shellQuoted(QUELMARO_CLI);
-        for (const std::string& arg : args)
-            command += " " + shellQuoted(arg);
-        const fs::path err = dir.path() / "stderr";
-        command += " >/dev/null 2>" + shellQuoted(err.string()) + " </dev/null";
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(err)};
+        return runCli(args, {.environment = {{"HOME", (dir.path() / "home").string()}}});
     }
 
     // Every file of the folder and its bytes.
@@ -78,14 +61,14 @@ TEST_P(CliAnalysedGeneration, GivesWhatAnalysingFirstGives)
     std::vector<std::string> together = {"gerar", input, "--analisar", "--raiz", root, "--destino", "junto"};
     together.insert(together.end(), c.options.begin(), c.options.end());
     together.insert(together.end(), c.reading.begin(), c.reading.end());
-    const Outcome one = run(together);
+    const CliResult one = run(together);
 
     std::vector<std::string> analyse = {"analisar", input, "-o", analysed};
     analyse.insert(analyse.end(), c.reading.begin(), c.reading.end());
     ASSERT_EQ(run(analyse).status, 0);
     std::vector<std::string> generate = {"gerar", analysed, "--raiz", root, "--destino", "depois"};
     generate.insert(generate.end(), c.options.begin(), c.options.end());
-    const Outcome two = run(generate);
+    const CliResult two = run(generate);
 
     EXPECT_EQ(one.status, 0) << one.err;
     EXPECT_EQ(two.status, one.status);
@@ -115,4 +98,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<AnalysedCase>& info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace quelmaro
+} // namespace quelmaro::test

@@ -2,24 +2,18 @@
 // among them whatever way the locale writes it.
 
 #include "document/Markup.h"
-#include "support/ShellQuoted.h"
+#include "support/CliRun.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
-#include <sys/wait.h>
-
-namespace quelmaro {
+namespace quelmaro::test {
 namespace {
 
 namespace fs = std::filesystem;
-using test::readFile;
-using test::shellQuoted;
-using test::TempDir;
 using ::testing::MatchesRegex;
 
 struct LocaleCase {
@@ -34,12 +28,10 @@ TEST_P(DefaultFolder, HoldsTheDateAndTimeInDigits)
 {
     TempDir dir;
     const fs::path input = dir.write("entrada.txt", std::string(kSeparador) + "\r\nA:\r\nx\r\n");
-    const fs::path out = dir.path() / "out";
-    const std::string command = "LC_ALL=" + std::string(GetParam().locale) + " " + shellQuoted(QUELMARO_CLI) +
-                                " gerar " + shellQuoted(input.string()) + " --raiz " +
-                                shellQuoted((dir.path() / "raiz").string()) + " >" + shellQuoted(out.string());
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    std::string printed = readFile(out);
+    const auto r = runCli({"gerar", input.string(), "--raiz", (dir.path() / "raiz").string()},
+                          {.environment = {{"LC_ALL", GetParam().locale}}});
+    ASSERT_EQ(r.status, 0);
+    std::string printed = r.out;
     ASSERT_FALSE(printed.empty());
     printed.pop_back(); // the line break
     EXPECT_THAT(fs::path(printed).filename().string(), MatchesRegex(GetParam().folder));
@@ -56,4 +48,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace quelmaro
+} // namespace quelmaro::test

@@ -1,6 +1,7 @@
 // Runs of quelmaro-cli that meet in one output folder: at the same time, or stopped by force.
 
 #include "document/Markup.h"
+#include "support/CliRun.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -18,14 +19,10 @@
 #include <fcntl.h>
 #include <sys/wait.h>
 
-extern char** environ;
-
-namespace quelmaro {
+namespace quelmaro::test {
 namespace {
 
 namespace fs = std::filesystem;
-using test::readFile;
-using test::TempDir;
 
 // A text of `sections` sections whose labels start with `tag`.
 std::string textOf(const std::string& tag, int sections)
@@ -50,17 +47,12 @@ protected:
     {
         const std::string input = (dir.path() / (tag + ".txt")).string();
         const std::string root = (dir.path() / "raiz").string();
-        std::vector<std::string> args = {QUELMARO_CLI, "gerar", input, "--raiz", root, "--destino", "saida"};
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         pid_t pid = -1;
-        EXPECT_EQ(posix_spawn(&pid, QUELMARO_CLI, &actions, nullptr, argv.data(), environ), 0);
+        EXPECT_EQ(spawnCli(pid, {"gerar", input, "--raiz", root, "--destino", "saida"}, &actions), 0);
         posix_spawn_file_actions_destroy(&actions);
         return pid;
     }
@@ -171,4 +163,4 @@ INSTANTIATE_TEST_SUITE_P(Signals, CliStoppedRun, ::testing::Values(SIGKILL, SIGT
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 } // namespace
-} // namespace quelmaro
+} // namespace quelmaro::test

@@ -2,44 +2,29 @@
 // Each is a failure with status 3 and a message, never a silent success.
 
 #include "document/Markup.h"
-#include "support/ShellQuoted.h"
+#include "support/CliRun.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
-#include <sys/wait.h>
-
-namespace quelmaro {
+namespace quelmaro::test {
 namespace {
 
 namespace fs = std::filesystem;
-using test::readFile;
-using test::shellQuoted;
-using test::TempDir;
 using ::testing::HasSubstr;
 
 const std::string kText = std::string(kSeparador) + "\r\nVetores:\r\nSoma\r\n";
 
-struct Outcome {
-    int status;
-    std::string err;
-};
-
 // Runs quelmaro-cli in `dir` with `args` (the input is "entrada.txt" there) and standard output
-// sent as `redirect` says.
-Outcome run(const TempDir& dir, const std::vector<std::string>& args, const std::string& redirect)
+// where `setup` sends it.
+CliResult run(const TempDir& dir, const std::vector<std::string>& args, CliSetup setup)
 {
     dir.write("entrada.txt", kText);
-    std::string command = "cd " + shellQuoted(dir.path().string()) + " && " + shellQuoted(QUELMARO_CLI);
-    for (const std::string& arg : args)
-        command += " " + shellQuoted(arg);
-    command += " " + redirect + " 2>" + shellQuoted((dir.path() / "err").string()) + " </dev/null";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(dir.path() / "err")};
+    setup.folder = dir.path();
+    return runCli(args, setup);
 }
 
 struct StandardOutputCase {
@@ -52,7 +37,7 @@ class FullStandardOutput : public ::testing::TestWithParam<StandardOutputCase> {
 TEST_P(FullStandardOutput, IsAFailureWithAMessage)
 {
     TempDir dir;
-    const Outcome r = run(dir, GetParam().args, ">/dev/full");
+    const CliResult r = run(dir, GetParam().args, {.output = "/dev/full"});
     EXPECT_EQ(r.status, 3);
     EXPECT_THAT(r.err, HasSubstr("quelmaro-cli: (saída padrão): Disk full."));
 }
@@ -67,11 +52,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ClosedStandardOutput, IsAFailureOnlyWhenSomethingWasToGoThere)
 {
     TempDir dir;
-    const Outcome version = run(dir, {"--version"}, ">&-");
+    const CliResult version = run(dir, {"--version"}, {.outputClosed = true});
     EXPECT_EQ(version.status, 3);
     EXPECT_THAT(version.err, HasSubstr("(saída padrão)"));
 
-    const Outcome analysis = run(dir, {"analisar", "entrada.txt", "-o", "saida.txt"}, ">&-");
+    const CliResult analysis = run(dir, {"analisar", "entrada.txt", "-o", "saida.txt"}, {.outputClosed = true});
     EXPECT_EQ(analysis.status, 0) << analysis.err;
     EXPECT_EQ(readFile(dir.path() / "saida.txt"), kText);
 }
@@ -83,7 +68,7 @@ TEST_P(FolderAsResult, IsRefusedAsAFolder)
 {
     TempDir dir;
     fs::create_directory(dir.path() / "pasta");
-    const Outcome r = run(dir, {"analisar", "entrada.txt", "-o", GetParam()}, ">/dev/null");
+    const CliResult r = run(dir, {"analisar", "entrada.txt", "-o", GetParam()}, {});
     EXPECT_EQ(r.status, 3);
     EXPECT_THAT(r.err, HasSubstr(std::string("O resultado não pode ser gravado em ") + GetParam() +
                                  ": é o nome de uma pasta, não de um arquivo."));
@@ -93,4 +78,4 @@ TEST_P(FolderAsResult, IsRefusedAsAFolder)
 INSTANTIATE_TEST_SUITE_P(Names, FolderAsResult, ::testing::Values("pasta/", "pasta", "nova/"));
 
 } // namespace
-} // namespace quelmaro
+} // namespace quelmaro::test

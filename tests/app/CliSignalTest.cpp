@@ -2,6 +2,7 @@
 // ends as the signal ends a program, so that its caller sees the signal.
 
 #include "document/Markup.h"
+#include "support/CliRun.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -19,13 +20,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
-namespace quelmaro {
+namespace quelmaro::test {
 namespace {
 
 namespace fs = std::filesystem;
-using test::TempDir;
 
 const std::string SEP(kSeparador);
 
@@ -46,13 +44,7 @@ public:
         posix_spawn_file_actions_adddup2(&actions, err[1], 2);
         for (const int fd : {in[0], in[1], err[0], err[1]})
             posix_spawn_file_actions_addclose(&actions, fd);
-        std::vector<std::string> all = {QUELMARO_CLI};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& arg : all)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        const int failed = posix_spawn(&pid_, QUELMARO_CLI, &actions, nullptr, argv.data(), environ);
+        const int failed = spawnCli(pid_, args, &actions);
         posix_spawn_file_actions_destroy(&actions);
         close(in[0]);
         close(err[1]);
@@ -169,4 +161,4 @@ TEST_P(Stopped, GenerationDuringItsWarningsWritesNothing)
 INSTANTIATE_TEST_SUITE_P(Signals, Stopped, ::testing::Values(SIGINT, SIGTERM), signalName);
 
 } // namespace
-} // namespace quelmaro
+} // namespace quelmaro::test

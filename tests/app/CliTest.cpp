@@ -1,51 +1,32 @@
 // quelmaro-cli run as a separate program, as a user or a script runs it.
 
 #include "document/Markup.h"
-#include "support/ShellQuoted.h"
+#include "support/CliRun.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <regex>
 
-#include <sys/wait.h>
-
-namespace quelmaro {
+namespace quelmaro::test {
 namespace {
 
 namespace fs = std::filesystem;
-using test::readFile;
-using test::shellQuoted;
-using test::TempDir;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 const std::string SEP(kSeparador);
 const std::string kWarning = std::string(kAvisoSemSeparador) + "\n";
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
 class Cli : public ::testing::Test {
 protected:
-    Result run(const std::vector<std::string>& args, const std::string& stdinFile = "")
+    CliResult run(const std::vector<std::string>& args, const std::string& stdinFile = "")
     {
-        std::string command = "HOME=" + shellQuoted(home().string()) + " " + shellQuoted(QUELMARO_CLI);
-        for (const auto& arg : args)
-            command += " " + shellQuoted(arg);
-        command += " >" + shellQuoted((dir.path() / "stdout").string()) + " 2>" +
-                   shellQuoted((dir.path() / "stderr").string());
-        command += " <" + shellQuoted(stdinFile.empty() ? "/dev/null" : stdinFile);
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(dir.path() / "stdout"),
-                readFile(dir.path() / "stderr")};
+        return runCli(args, {.environment = {{"HOME", home().string()}},
+                             .input = stdinFile.empty() ? "/dev/null" : stdinFile});
     }
     fs::path home() const { return dir.path() / "home"; }
     std::string input(const std::string& bytes) const { return dir.write("entrada.txt", bytes).string(); }
@@ -59,11 +40,11 @@ const std::string kExample = "Lista de exercicios\r\n" + SEP + "\r\nVetores:\r\n
 
 TEST_F(Cli, VersionAndHelp)
 {
-    const Result version = run({"--version"});
+    const CliResult version = run({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "quelmaro-cli 1.6b\n");
 
-    const Result help = run({"--help"});
+    const CliResult help = run({"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char* option : {"analisar", "gerar", "-o", "--raiz", "--destino", "--analisar",
                                "--esquema", "--angulo", "--fracao", "--indexar", "--sem-ordenar", "--estrito", "--seguro",
@@ -75,7 +56,7 @@ class CliUsage : public Cli, public ::testing::WithParamInterface<std::vector<st
 
 TEST_P(CliUsage, ErrorsGiveTheUsageAndStatus2)
 {
-    const Result r = run(GetParam());
+    const CliResult r = run(GetParam());
     EXPECT_EQ(r.status, 2);
     EXPECT_THAT(r.err, HasSubstr("uso: quelmaro-cli analisar ENTRADA"));
     EXPECT_EQ(r.out, "");
@@ -105,7 +86,7 @@ TEST_F(Cli, AnalysisGoesToStandardOutputOrToAFile)
     const std::string expected = "Meu resumo\r\n" + SEP + "\r\nFisicaa1:\r\nF = m.a\r\nE = m.c2\r\n\r\n" +
                                  SEP + "\r\naaaLeiadeaNewtonaaaAaaoae:\r\nToda a\xE7\xE3o tem\r\n"
                                  "uma rea\xE7\xE3o.\r\n";
-    const Result r = run({"analisar", input(text)});
+    const CliResult r = run({"analisar", input(text)});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, expected);
 
@@ -117,14 +98,14 @@ TEST_F(Cli, AnalysisGoesToStandardOutputOrToAFile)
 TEST_F(Cli, ReadsStandardInputAndConvertsLineBreaks)
 {
     const std::string file = input("x\n" + SEP + "\nL:\nc\n");
-    const Result r = run({"analisar", "-"}, file);
+    const CliResult r = run({"analisar", "-"}, file);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "x\r\n" + SEP + "\r\nL:\r\nc\r\n");
 }
 
 TEST_F(Cli, GenerationWritesTheFilesAndPrintsTheFolder)
 {
-    const Result r = run({"gerar", input(kExample), "--raiz", root().string(), "--destino", "a\\b"});
+    const CliResult r = run({"gerar", input(kExample), "--raiz", root().string(), "--destino", "a\\b"});
     EXPECT_EQ(r.status, 0) << r.err;
     const fs::path destination = root() / "a" / "b";
     EXPECT_EQ(r.out, destination.string() + "\n");
@@ -137,7 +118,7 @@ TEST_F(Cli, GenerationWritesTheFilesAndPrintsTheFolder)
 
 TEST_F(Cli, GenerationOptionsReachTheFiles)
 {
-    const Result r = run({"gerar", input(kExample), "--raiz", root().string(), "--destino", "d",
+    const CliResult r = run({"gerar", input(kExample), "--raiz", root().string(), "--destino", "d",
                           "--esquema", "0", "--angulo=G", "--fracao", ",", "--indexar",
                           "--sem-ordenar"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -160,7 +141,7 @@ const std::string kQuoted = SEP + "\r\nPolegada:\r\n12\" de tela";
 
 TEST_F(Cli, ProblemsForTheCalculatorAreWarningsAndTheFilesAreTheSame)
 {
-    const Result r = run({"gerar", input(kQuoted), "--raiz", root().string(), "--destino", "d"});
+    const CliResult r = run({"gerar", input(kQuoted), "--raiz", root().string(), "--destino", "d"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "quelmaro-cli: aviso: Seção 1, linha 3, coluna 3: aspas (\") encerram a string da seção "
                      "antes da hora; o resto é lido como comandos\n"
@@ -171,7 +152,7 @@ TEST_F(Cli, ProblemsForTheCalculatorAreWarningsAndTheFilesAreTheSame)
 
 TEST_F(Cli, StrictMakesTheProblemsAnErrorWithStatus4AndNothingWritten)
 {
-    const Result r = run({"gerar", input(kQuoted), "--raiz", root().string(), "--estrito"});
+    const CliResult r = run({"gerar", input(kQuoted), "--raiz", root().string(), "--estrito"});
     EXPECT_EQ(r.status, 4);
     EXPECT_EQ(r.out, "");
     EXPECT_THAT(r.err, HasSubstr("quelmaro-cli: aviso: Seção 1, linha 3, coluna 3: aspas"));
@@ -181,7 +162,7 @@ TEST_F(Cli, StrictMakesTheProblemsAnErrorWithStatus4AndNothingWritten)
 
 TEST_F(Cli, StrictWithoutProblemsWritesAsAlways)
 {
-    const Result r = run({"gerar", input(kExample), "--raiz", root().string(), "--destino", "d", "--estrito"});
+    const CliResult r = run({"gerar", input(kExample), "--raiz", root().string(), "--destino", "d", "--estrito"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(readFile(root() / "d" / "HP0001"), "%%HP: T(3)A(D)F(.);\r\n\"Matrizes:\r\nDeterminante 2x2\"");
@@ -191,7 +172,7 @@ TEST_F(Cli, StrictChecksTheTextTheRunWrites)
 {
     // The installer's scheme is checked; a text without separator gets only its own warning.
     EXPECT_EQ(run({"gerar", input(kExample), "--raiz", root().string(), "--esquema", "2", "--estrito"}).status, 4);
-    const Result none = run({"gerar", input("a \"b"), "--raiz", root().string(), "--esquema", "2", "--estrito"});
+    const CliResult none = run({"gerar", input("a \"b"), "--raiz", root().string(), "--esquema", "2", "--estrito"});
     EXPECT_EQ(none.status, 1);
     EXPECT_EQ(none.err, kWarning);
     // With --analisar the check sees the analysed text: the line before the separator is emptied.
@@ -203,7 +184,7 @@ TEST_F(Cli, StrictChecksTheTextTheRunWrites)
 TEST_F(Cli, SafeWritesTheMendedSectionsWithoutTheWarningsItRemoves)
 {
     const std::string text = SEP + "\r\nCaminho:\r\nC:\\065 e 12\" de tela";
-    const Result r = run({"gerar", input(text), "--raiz", root().string(), "--destino", "d", "--seguro", "--estrito"});
+    const CliResult r = run({"gerar", input(text), "--raiz", root().string(), "--destino", "d", "--seguro", "--estrito"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(readFile(root() / "d" / "HP0000"),
@@ -211,7 +192,7 @@ TEST_F(Cli, SafeWritesTheMendedSectionsWithoutTheWarningsItRemoves)
     EXPECT_EQ(readFile(root() / "d" / "Original.txt"), text);
 
     // Under scheme 2 the backslash is doubled, the quote stays and is still a problem.
-    const Result two = run({"gerar", input(text), "--raiz", root().string(), "--destino", "e", "--seguro",
+    const CliResult two = run({"gerar", input(text), "--raiz", root().string(), "--destino", "e", "--seguro",
                             "--esquema", "2"});
     ASSERT_EQ(two.status, 0) << two.err;
     EXPECT_EQ(readFile(root() / "e" / "HP0000"), "%%HP: T(2)A(D)F(.);\r\n\"Caminho:\r\nC:\\\\065 e 12\" de tela\"");
@@ -221,7 +202,7 @@ TEST_F(Cli, SafeWritesTheMendedSectionsWithoutTheWarningsItRemoves)
 
 TEST_F(Cli, DefaultsAreTheHomeFolderAndTheDateAndTime)
 {
-    const Result r = run({"gerar", input(kExample)});
+    const CliResult r = run({"gerar", input(kExample)});
     ASSERT_EQ(r.status, 0) << r.err;
     const fs::path destination(r.out.substr(0, r.out.size() - 1));
     EXPECT_EQ(destination.parent_path(), home() / "SaidaHP");
@@ -232,12 +213,12 @@ TEST_F(Cli, DefaultsAreTheHomeFolderAndTheDateAndTime)
 
 TEST_F(Cli, TextWithoutSeparatorIsRefusedWithTheWarning)
 {
-    const Result generated = run({"gerar", input("a\r\nb\r\n"), "--raiz", root().string()});
+    const CliResult generated = run({"gerar", input("a\r\nb\r\n"), "--raiz", root().string()});
     EXPECT_EQ(generated.status, 1);
     EXPECT_EQ(generated.err, kWarning);
     EXPECT_EQ(generated.out, "");
 
-    const Result analysed = run({"analisar", input("a\r\nb\r\n")});
+    const CliResult analysed = run({"analisar", input("a\r\nb\r\n")});
     EXPECT_EQ(analysed.status, 1);
     EXPECT_EQ(analysed.err, kWarning);
     EXPECT_EQ(analysed.out, "");
@@ -249,16 +230,16 @@ TEST_F(Cli, TextWithoutSeparatorIsRefusedWithTheWarning)
 TEST_F(Cli, FailuresNameTheFileAndGiveStatus3)
 {
     const std::string missing = (dir.path() / "nada.txt").string();
-    const Result r = run({"analisar", missing});
+    const CliResult r = run({"analisar", missing});
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(r.err, "quelmaro-cli: Cannot open file " + missing + ".\n");
 
-    const Result nul = run({"gerar", input(std::string("a\0b", 3)), "--raiz", root().string()});
+    const CliResult nul = run({"gerar", input(std::string("a\0b", 3)), "--raiz", root().string()});
     EXPECT_EQ(nul.status, 3);
     EXPECT_THAT(nul.err, HasSubstr("entrada.txt"));
     EXPECT_FALSE(fs::exists(root()));
 
-    const Result leaving = run({"gerar", input(kExample), "--raiz", root().string(), "--destino", "../fora"});
+    const CliResult leaving = run({"gerar", input(kExample), "--raiz", root().string(), "--destino", "../fora"});
     EXPECT_EQ(leaving.status, 3);
     EXPECT_THAT(leaving.err, HasSubstr("../fora"));
     EXPECT_FALSE(fs::exists(root()));
@@ -322,7 +303,7 @@ TEST_P(CliEncoding, GenerationReadsTheTextAsTold)
     const std::string in = input(c.file);
     std::vector<std::string> args = {"gerar", in, "--raiz", root().string(), "--destino", "d"};
     args.insert(args.end(), c.options.begin(), c.options.end());
-    const Result r = run(args);
+    const CliResult r = run(args);
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_EQ(withoutSectionWarnings(r.err), withInput(c.err, in));
     if (c.status == 0)
@@ -337,7 +318,7 @@ TEST_P(CliEncoding, TheAnalysisReadsTheTextAsTold)
     const std::string in = input(c.file);
     std::vector<std::string> args = {"analisar", in};
     args.insert(args.end(), c.options.begin(), c.options.end());
-    const Result r = run(args);
+    const CliResult r = run(args);
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_EQ(r.err, withInput(c.err, in));
     // These texts are already tidy: the analysis gives them back with CR LF line breaks.
@@ -365,12 +346,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Cli, StandardInputIsConvertedToo)
 {
-    const Result r = run({"analisar", "-", "--codificacao", "utf8"}, input(kUtf8Text));
+    const CliResult r = run({"analisar", "-", "--codificacao", "utf8"}, input(kUtf8Text));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, kUtf8Converted);
     EXPECT_EQ(r.err, kOneUnmapped);
 
-    const Result refused = run({"gerar", "-", "--codificacao", "utf8"}, input("a\xE7\xE3o"));
+    const CliResult refused = run({"gerar", "-", "--codificacao", "utf8"}, input("a\xE7\xE3o"));
     EXPECT_EQ(refused.status, 3);
     EXPECT_EQ(refused.err, "quelmaro-cli: O arquivo (entrada padrão) não está em UTF-8.\n");
 }
@@ -378,16 +359,16 @@ TEST_F(Cli, StandardInputIsConvertedToo)
 TEST_F(Cli, AConvertedAnalysisWritesItsFileAndAConvertedTextWithoutSeparatorNothing)
 {
     const fs::path out = dir.path() / "saida.txt";
-    const Result r = run({"analisar", input(kUtf8Text), "-o", out.string(), "--codificacao", "auto"});
+    const CliResult r = run({"analisar", input(kUtf8Text), "-o", out.string(), "--codificacao", "auto"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(readFile(out), kUtf8Converted);
 
     const fs::path none = dir.path() / "nada.txt";
-    const Result refused = run({"analisar", input("\xCF\x80\n"), "-o", none.string(), "--codificacao", "utf8"});
+    const CliResult refused = run({"analisar", input("\xCF\x80\n"), "-o", none.string(), "--codificacao", "utf8"});
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err, kWarning);
     EXPECT_FALSE(fs::exists(none));
 }
 
 } // namespace
-} // namespace quelmaro
+} // namespace quelmaro::test

@@ -1,12 +1,11 @@
 // Bad inputs through the window: each gives the error report, the window stays usable and the
 // user's text stays as it was.
 
-#include "ui/support/MainWindowFixture.h"
+#include "ui/support/TextsFolderFixture.h"
 
 #include "platform/OutputRootLock.h"
 
 #include <QDir>
-#include <QListWidget>
 
 #include <csignal>
 #include <fstream>
@@ -19,14 +18,12 @@ namespace {
 
 const std::string kText = "meu texto\r\n" + SEP + "\r\nL:\r\nconteudo";
 
-class BadFiles : public MainWindow, public ::testing::WithParamInterface<const char*> {};
+class BadFiles : public TextsFolder, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(BadFiles, OnStep2AreReportedAndTheTextStays)
 {
-    const std::filesystem::path folder = dir.path() / "ruins";
-    std::filesystem::create_directories(folder);
     const std::string kind = GetParam();
-    const std::filesystem::path bad = folder / "ruim.txt";
+    const std::filesystem::path bad = texts / "ruim.txt";
     if (kind == "nul") {
         std::ofstream(bad, std::ios::binary) << std::string("abc\0def", 7);
     } else if (kind == "fifo") {
@@ -37,17 +34,10 @@ TEST_P(BadFiles, OnStep2AreReportedAndTheTextStays)
         std::ofstream(bad, std::ios::binary) << kText;
         std::filesystem::resize_file(bad, std::uintmax_t{300} << 20); // sparse
     }
-    dir.write("ruins/bom.txt", kText);
+    writeText("bom.txt", kText);
 
-    w().rgSelecao->item(1)->click();
-    click(w().sbProximo);
-    w().dlDiretorios->setFolder(QString::fromStdString(folder.string()));
-    auto pick = [&](const QString& name) {
-        const auto found = w().flArquivos->findItems(name, Qt::MatchExactly);
-        ASSERT_FALSE(found.isEmpty());
-        QTest::mouseClick(w().flArquivos->viewport(), Qt::LeftButton, {},
-                          w().flArquivos->visualItemRect(found.front()).center());
-    };
+    chooseOpening();
+    showTexts();
     pick("bom.txt");
     click(w().sbProximo);
     ASSERT_EQ(text(), kText);

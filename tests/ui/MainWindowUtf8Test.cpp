@@ -1,7 +1,7 @@
 // Opening a UTF-8 text on step 2: the question, the conversion to the calculator's characters, the
 // symbols in the editor and the count of characters that became "?".
 
-#include "ui/support/MainWindowFixture.h"
+#include "ui/support/TextsFolderFixture.h"
 #include "ui/support/TypedCharacters.h"
 
 #include <QStatusBar>
@@ -16,31 +16,20 @@ namespace {
 
 using ::testing::HasSubstr;
 
-class Utf8Opening : public MainWindow {
+class Utf8Opening : public TextsFolder {
 protected:
-    void SetUp() override
-    {
-        MainWindow::SetUp();
-        texts = dir.path() / "textos";
-        std::filesystem::create_directories(texts);
-    }
     // Step 2 on the texts folder, a file holding `bytes` chosen and Next pressed, each question
     // answered with `answer`.
     void open(const std::string& bytes, QMessageBox::StandardButton answer)
     {
-        dir.write("textos/texto.txt", bytes);
+        writeText("texto.txt", bytes);
         if (page() == w().tsPasso3)
             click(w().sbAnterior);
-        else {
-            w().rgSelecao->item(1)->click();
-            click(w().sbProximo);
-        }
+        else
+            chooseOpening();
         ASSERT_EQ(page(), w().tsPasso2);
-        w().dlDiretorios->setFolder(QString::fromStdString(texts.string()));
-        const auto found = w().flArquivos->findItems("texto.txt", Qt::MatchExactly);
-        ASSERT_FALSE(found.isEmpty());
-        QTest::mouseClick(w().flArquivos->viewport(), Qt::LeftButton, {},
-                          w().flArquivos->visualItemRect(found.front()).center());
+        showTexts();
+        ASSERT_NO_FATAL_FAILURE(pick("texto.txt"));
         dialogs = std::make_unique<ModalDialogs>(answer);
         click(w().sbProximo);
         ASSERT_EQ(page(), w().tsPasso3);
@@ -48,7 +37,6 @@ protected:
     QString shown() { return w().reTexto->toPlainText(); }
     std::string status() { return w().sbMensagens->currentMessage().toStdString(); }
 
-    std::filesystem::path texts;
     std::unique_ptr<ModalDialogs> dialogs;
 };
 
