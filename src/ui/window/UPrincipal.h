@@ -24,6 +24,7 @@ namespace quelmaro {
 class DriveSelector;
 class FileList;
 class FolderList;
+class OutputOptionsPage;
 class PlainTextEditor;
 class RadioGroup;
 class SearchAnimation;
@@ -76,6 +77,7 @@ public:
     QLabel* lbAnalisa;
     SearchAnimation* anAnalisa;
 
+    // Step 4's controls, held by its page.
     QGroupBox* gbGerarTextoHP;
     RadioGroup* rgEsquemaASCII;
     RadioGroup* rgAngulo;
@@ -143,6 +145,7 @@ private:
 
     std::filesystem::path outputRoot_;
     TfrSobre& frSobre_;
+    OutputOptionsPage* options_ = nullptr;
     std::unique_ptr<QtEditorLines> lines_;
     std::string FPastaPadrao;
     int FLinhaCursor = 0;

@@ -17,6 +17,7 @@
 #include "ui/fileselection/FileSelection.h"
 #include "platform/LocaleServices.h"
 #include "ui/editor/PlainTextEditor.h"
+#include "ui/window/OutputOptionsPage.h"
 #include "ui/window/ProblemsDialog.h"
 #include "ui/widgets/RadioGroup.h"
 #include "ui/widgets/SearchAnimation.h"
@@ -310,7 +311,13 @@ void TfrPrincipal::sbAnalisaTextoClick()
 
 void TfrPrincipal::sbGerarArquivosClick()
 {
-    WindowGenerationHost host(*this, FPastaPadrao);
+    WindowGenerationHost host(*this, *options_, FPastaPadrao, [this] {
+        sbGerarArquivos->setEnabled(false);
+        sbSair->setEnabled(false);
+        sbAutor->setEnabled(false);
+        sbAnterior->setEnabled(false);
+        btVisualizar->setEnabled(false);
+    });
     try {
         lines_->readAll([&](TextLines& text) {
             // A text without separator gets only the run's own warning.
@@ -341,11 +348,12 @@ void TfrPrincipal::btVisualizarClick()
             showNoSeparatorWarning(this);
             return;
         }
-        // The options as the run would read them.
-        WindowGenerationHost host(*this, FPastaPadrao);
-        const PreviewOptions options{host.transferOptions(), host.indexing(), host.sorting(), host.safe()};
+        const GenerationChoices choices = options_->choices();
+        const PreviewOptions options{choices.transfer, choices.indexing, choices.sorting, choices.safe};
+        const LabelCollation collation;
         CalculatorPreview preview(
-            text, options, [&](std::string_view a, std::string_view b) { return host.compareLabels(a, b); }, this);
+            text, options, [&](std::string_view a, std::string_view b) { return collation.compare(a, b); },
+            this);
         preview.exec();
     });
 }
