@@ -52,6 +52,7 @@ TfrPrincipal::TfrPrincipal(std::filesystem::path outputRoot, TfrSobre& frSobre)
     buildStep3();
     buildStep4();
     setHints();
+    updateButtons();
     // The layout shows step 3; start-up turns to step 1.
     pcPassos->setCurrentWidget(tsPasso3);
 
@@ -77,7 +78,6 @@ void TfrPrincipal::buildButtonBar()
     sbAnterior->setGeometry(240, 8, 85, 25);
     sbProximo->setGeometry(328, 8, 85, 25);
     sbSair->setGeometry(442, 8, 85, 25);
-    sbAnterior->setEnabled(false);
 
     sbMensagens = new QStatusBar(this);
     sbMensagens->setGeometry(0, 329, 536, 19);
@@ -137,10 +137,8 @@ void TfrPrincipal::buildStep3()
     sbInsereSeparador =
         new SpeedButton(QStringLiteral("I&nserir Separador/Rótulo"), Glyph::Insert, gbTexto);
     sbInsereSeparador->setGeometry(320, 64, 158, 25);
-    sbInsereSeparador->setEnabled(false);
     sbAnalisaTexto = new SpeedButton(QStringLiteral("Analisar &Texto"), Glyph::Analyse, gbTexto);
     sbAnalisaTexto->setGeometry(384, 223, 112, 25);
-    sbAnalisaTexto->setEnabled(false);
 
     pnAnalisa = loweredPanel(tsPasso3);
     pnAnalisa->setGeometry(124, 90, 288, 107);

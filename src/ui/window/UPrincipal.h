@@ -2,6 +2,7 @@
 // The main window: the four-step wizard. One member per control, one method per handled event.
 
 #include "ui/editor/QtEditorLines.h"
+#include "ui/window/WindowState.h"
 
 #include <QWidget>
 
@@ -133,6 +134,8 @@ private:
     void buildStep4();
     void bindEvents();
     void setHints();
+    // Gives every button the enabled state that state_ asks for; run after each change of state_.
+    void updateButtons();
     // Shows a page; the focus moves to the new page's first control when it was on the old one.
     void showPage(QWidget* page);
     bool ExisteSeparador() const;
@@ -147,6 +150,7 @@ private:
     TfrSobre& frSobre_;
     OutputOptionsPage* options_ = nullptr;
     std::unique_ptr<QtEditorLines> lines_;
+    WindowState state_;
     std::string FPastaPadrao;
     int FLinhaCursor = 0;
 };

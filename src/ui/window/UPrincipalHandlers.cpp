@@ -98,6 +98,19 @@ void TfrPrincipal::FormCreate()
     showPage(tsPasso1);
 }
 
+void TfrPrincipal::updateButtons()
+{
+    const EnabledButtons enabled = enabledButtons(state_);
+    sbProximo->setEnabled(enabled.next);
+    sbAnterior->setEnabled(enabled.back);
+    sbAnalisaTexto->setEnabled(enabled.analyse);
+    sbInsereSeparador->setEnabled(enabled.insert);
+    sbGerarArquivos->setEnabled(enabled.generate);
+    sbSair->setEnabled(enabled.exit);
+    sbAutor->setEnabled(enabled.author);
+    btVisualizar->setEnabled(enabled.preview);
+}
+
 void TfrPrincipal::showPage(QWidget* page)
 {
     QWidget* old = pcPassos->currentWidget();
@@ -130,7 +143,8 @@ void TfrPrincipal::sbSairClick()
 
 void TfrPrincipal::sbProximoClick()
 {
-    sbProximo->setEnabled(false);
+    state_.next = false;
+    updateButtons();
     QWidget* page = pcPassos->currentWidget();
     if (page == tsPasso1) {
         if (rgSelecao->itemIndex() == 0) {
@@ -142,7 +156,8 @@ void TfrPrincipal::sbProximoClick()
     } else if (page == tsPasso2) {
         const std::size_t unmapped =
             CarregaTexto(QFile::encodeName(flArquivos->selectedFilePath()).toStdString());
-        sbAnterior->setEnabled(true);
+        state_.back = true;
+        updateButtons();
         showPage(tsPasso3);
         if (unmapped > 0) {
             QMessageBox box(QMessageBox::Information, QStringLiteral("Quelmaro"),
@@ -154,7 +169,8 @@ void TfrPrincipal::sbProximoClick()
         FPastaPadrao = currentDefaultFolderName();
         edDirDestino->setText(QString::fromStdString(FPastaPadrao));
         showPage(tsPasso4);
-        sbAnterior->setEnabled(true);
+        state_.back = true;
+        updateButtons();
     }
 }
 
@@ -193,10 +209,12 @@ void TfrPrincipal::sbAnteriorClick()
     QWidget* page = pcPassos->currentWidget();
     if (page == tsPasso2) {
         flArquivosChange();
-        sbAnterior->setEnabled(false);
+        state_.back = false;
+        updateButtons();
     } else if (page == tsPasso3) {
         reTextoChange();
-        sbAnterior->setEnabled(rgSelecao->itemIndex() == 1);
+        state_.back = rgSelecao->itemIndex() == 1;
+        updateButtons();
     }
 }
 
@@ -207,22 +225,23 @@ void TfrPrincipal::sbAutorClick()
 
 void TfrPrincipal::sbSucessoClick()
 {
-    sbSair->setEnabled(true);
-    sbAutor->setEnabled(true);
-    btVisualizar->setEnabled(true);
+    state_.generation = GenerationPhase::Done;
+    updateButtons();
     pnGeraArq->hide();
 }
 
 void TfrPrincipal::flArquivosChange()
 {
-    sbProximo->setEnabled(!flArquivos->selectedFilePath().isEmpty());
+    state_.next = !flArquivos->selectedFilePath().isEmpty();
+    updateButtons();
 }
 
 void TfrPrincipal::flArquivosDblClick()
 {
     if (flArquivos->selectedFilePath().isEmpty())
         return;
-    sbProximo->setEnabled(true);
+    state_.next = true;
+    updateButtons();
     sbProximo->click();
 }
 
@@ -237,9 +256,8 @@ void TfrPrincipal::edMascaraKeyUp()
 
 void TfrPrincipal::reTextoChange()
 {
-    const bool enabled = editorActionsEnabled(lines_->count());
-    sbAnalisaTexto->setEnabled(enabled);
-    sbProximo->setEnabled(enabled);
+    state_.analyse = state_.next = editorActionsEnabled(lines_->count());
+    updateButtons();
 }
 
 void TfrPrincipal::reTextoKeyDown(int key)
@@ -251,7 +269,8 @@ void TfrPrincipal::reTextoKeyDown(int key)
 void TfrPrincipal::edRotuloChange()
 {
     const LabelFieldState state = labelFieldChanged(toCp1252(edRotulo->text()));
-    sbInsereSeparador->setEnabled(state.insertEnabled);
+    state_.insert = state.insertEnabled;
+    updateButtons();
     if (state.newText) {
         edRotulo->setText(fromCp1252(*state.newText));
         edRotulo->setCursorPosition(static_cast<int>(edRotulo->text().size()));
@@ -312,11 +331,8 @@ void TfrPrincipal::sbAnalisaTextoClick()
 void TfrPrincipal::sbGerarArquivosClick()
 {
     WindowGenerationHost host(*this, *options_, FPastaPadrao, [this] {
-        sbGerarArquivos->setEnabled(false);
-        sbSair->setEnabled(false);
-        sbAutor->setEnabled(false);
-        sbAnterior->setEnabled(false);
-        btVisualizar->setEnabled(false);
+        state_.generation = GenerationPhase::Busy;
+        updateButtons();
     });
     try {
         lines_->readAll([&](TextLines& text) {
@@ -334,9 +350,8 @@ void TfrPrincipal::sbGerarArquivosClick()
         // A run that failed leaves no complete set of files: the window is given back, so that
         // the user can mend the cause and generate again, or leave, after reading the report.
         pnGeraArq->hide();
-        for (SpeedButton* button : {sbGerarArquivos, sbSair, sbAutor, sbAnterior})
-            button->setEnabled(true);
-        btVisualizar->setEnabled(true);
+        state_.generation = GenerationPhase::Ready;
+        updateButtons();
         throw;
     }
 }
