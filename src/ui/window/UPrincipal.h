@@ -2,6 +2,7 @@
 // The main window: the four-step wizard. One member per control, one method per handled event.
 
 #include "ui/editor/QtEditorLines.h"
+#include "ui/window/NavigationTable.h"
 #include "ui/window/WindowState.h"
 
 #include <QWidget>
@@ -136,6 +137,8 @@ private:
     void setHints();
     // Gives every button the enabled state that state_ asks for; run after each change of state_.
     void updateButtons();
+    // Moves as the navigation table says for the page showing and the step-1 choice.
+    void follow(Move move);
     // Shows a page; the focus moves to the new page's first control when it was on the old one.
     void showPage(QWidget* page);
     bool ExisteSeparador() const;

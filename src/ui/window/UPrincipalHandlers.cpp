@@ -145,32 +145,45 @@ void TfrPrincipal::sbProximoClick()
 {
     state_.next = false;
     updateButtons();
-    QWidget* page = pcPassos->currentWidget();
-    if (page == tsPasso1) {
-        if (rgSelecao->itemIndex() == 0) {
-            showPage(tsPasso3);
-            reTexto->setFocus();
-        } else {
-            showPage(tsPasso2);
-        }
-    } else if (page == tsPasso2) {
-        const std::size_t unmapped =
-            CarregaTexto(QFile::encodeName(flArquivos->selectedFilePath()).toStdString());
-        state_.back = true;
-        updateButtons();
-        showPage(tsPasso3);
-        if (unmapped > 0) {
-            QMessageBox box(QMessageBox::Information, QStringLiteral("Quelmaro"),
-                            QString::fromStdString(unmappedMessage(unmapped)) + u'.', QMessageBox::Ok,
-                            this);
-            box.exec();
-        }
-    } else if (page == tsPasso3) {
+    follow(Move::Next);
+}
+
+void TfrPrincipal::follow(Move move)
+{
+    const NavigationRule* rule =
+        navigationRule(static_cast<Step>(pcPassos->currentIndex()), move, rgSelecao->itemIndex());
+    if (!rule)
+        return;
+    std::size_t unmapped = 0;
+    switch (rule->prepare) {
+    case Prepare::Nothing: break;
+    case Prepare::LoadFile:
+        unmapped = CarregaTexto(QFile::encodeName(flArquivos->selectedFilePath()).toStdString());
+        break;
+    case Prepare::ProposeFolder:
         FPastaPadrao = currentDefaultFolderName();
         edDirDestino->setText(QString::fromStdString(FPastaPadrao));
-        showPage(tsPasso4);
-        state_.back = true;
-        updateButtons();
+        break;
+    }
+    showPage(pcPassos->widget(static_cast<int>(rule->to)));
+    switch (rule->arrive) {
+    case Arrive::Nothing: break;
+    case Arrive::FocusEditor: reTexto->setFocus(); break;
+    case Arrive::RecheckFiles: flArquivosChange(); break;
+    case Arrive::RecheckText: reTextoChange(); break;
+    }
+    switch (rule->back) {
+    case BackAfter::Unchanged: break;
+    case BackAfter::Enabled: state_.back = true; break;
+    case BackAfter::Disabled: state_.back = false; break;
+    case BackAfter::EnabledWhenOpening: state_.back = rgSelecao->itemIndex() == 1; break;
+    }
+    updateButtons();
+    // Told once the text shows.
+    if (unmapped > 0) {
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Quelmaro"),
+                        QString::fromStdString(unmappedMessage(unmapped)) + u'.', QMessageBox::Ok, this);
+        box.exec();
     }
 }
 
@@ -202,20 +215,7 @@ std::size_t TfrPrincipal::CarregaTexto(const std::string& path)
 
 void TfrPrincipal::sbAnteriorClick()
 {
-    const int previous = pcPassos->currentIndex() - 1;
-    if (previous < 0)
-        return;
-    showPage(pcPassos->widget(previous));
-    QWidget* page = pcPassos->currentWidget();
-    if (page == tsPasso2) {
-        flArquivosChange();
-        state_.back = false;
-        updateButtons();
-    } else if (page == tsPasso3) {
-        reTextoChange();
-        state_.back = rgSelecao->itemIndex() == 1;
-        updateButtons();
-    }
+    follow(Move::Back);
 }
 
 void TfrPrincipal::sbAutorClick()
