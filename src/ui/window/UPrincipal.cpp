@@ -6,6 +6,7 @@
 #include "ui/window/ErrorReport.h"
 #include "ui/window/OutputOptionsPage.h"
 #include "ui/window/PageParts.h"
+#include "ui/window/TextEditingPage.h"
 #include "ui/fileselection/FileSelection.h"
 #include "ui/editor/PlainTextEditor.h"
 #include "ui/widgets/RadioGroup.h"
@@ -42,8 +43,7 @@ TfrPrincipal::TfrPrincipal(std::filesystem::path outputRoot, TfrSobre& frSobre)
     pcPassos->setGeometry(0, 0, 536, 288);
     tsPasso1 = new QWidget;
     tsPasso2 = new QWidget;
-    tsPasso3 = new QWidget;
-    for (QWidget* page : {tsPasso1, tsPasso2, tsPasso3})
+    for (QWidget* page : {tsPasso1, tsPasso2})
         pcPassos->addWidget(page);
 
     buildButtonBar();
@@ -126,30 +126,18 @@ void TfrPrincipal::buildStep2()
 
 void TfrPrincipal::buildStep3()
 {
-    gbTexto = pageBox(QStringLiteral(" Edição do Arquivo "), tsPasso3);
-    reTexto = new PlainTextEditor(gbTexto);
-    reTexto->setGeometry(10, 20, 296, 228);
-    lbRotulo = pageLabel(QStringLiteral("&Rótulo (F2):"), gbTexto, 320, 20);
-    edRotulo = new QLineEdit(gbTexto);
-    edRotulo->setGeometry(320, 36, 158, 22);
-    edRotulo->setMaxLength(kLabelFieldMaxLength);
-    lbRotulo->setBuddy(edRotulo);
-    sbInsereSeparador =
-        new SpeedButton(QStringLiteral("I&nserir Separador/Rótulo"), Glyph::Insert, gbTexto);
-    sbInsereSeparador->setGeometry(320, 64, 158, 25);
-    sbAnalisaTexto = new SpeedButton(QStringLiteral("Analisar &Texto"), Glyph::Analyse, gbTexto);
-    sbAnalisaTexto->setGeometry(384, 223, 112, 25);
-
-    pnAnalisa = loweredPanel(tsPasso3);
-    pnAnalisa->setGeometry(124, 90, 288, 107);
-    anAnalisa = new SearchAnimation(pnAnalisa);
-    anAnalisa->setGeometry(20, 28, 48, 50);
-    lbAnalisa = new QLabel(QStringLiteral("Aguarde...   Analisando Texto..."), pnAnalisa);
-    lbAnalisa->setFont(waitFont());
-    lbAnalisa->setGeometry(76, 28, 204, 50);
-    pnAnalisa->hide();
-
-    setTabOrder(reTexto, edRotulo);
+    auto* page = new TextEditingPage;
+    pcPassos->addWidget(page);
+    tsPasso3 = page;
+    gbTexto = page->gbTexto;
+    reTexto = page->reTexto;
+    lbRotulo = page->lbRotulo;
+    edRotulo = page->edRotulo;
+    sbInsereSeparador = page->sbInsereSeparador;
+    sbAnalisaTexto = page->sbAnalisaTexto;
+    pnAnalisa = page->pnAnalisa;
+    lbAnalisa = page->lbAnalisa;
+    anAnalisa = page->anAnalisa;
 }
 
 void TfrPrincipal::buildStep4()

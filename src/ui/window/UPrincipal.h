@@ -69,6 +69,7 @@ public:
     QLabel* lbMascara;
     QLineEdit* edMascara;
 
+    // Step 3's controls, held by its page.
     QGroupBox* gbTexto;
     PlainTextEditor* reTexto;
     QLabel* lbRotulo;
