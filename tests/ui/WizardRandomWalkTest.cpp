@@ -2,6 +2,7 @@
 // enabled states must be what the wizard's state table says, and no error may escape a handler.
 
 #include "ui/support/MainWindowFixture.h"
+#include "ui/window/NavigationTable.h"
 
 #include <QDir>
 #include <QListWidget>
@@ -18,6 +19,7 @@ struct Model {
     bool nextBlockedAfterFailedLoad = false;
     bool generated = false;
     bool successClosed = false;
+    int page = 0; // where the navigation table leads
 };
 
 class WizardWalk : public MainWindow {
@@ -39,6 +41,15 @@ protected:
 
     bool selected() { return !w().flArquivos->selectedFilePath().isEmpty(); }
 
+    // The page the navigation table gives for an enabled Next or Back on the page showing.
+    void expectMove(SpeedButton* button, Move move)
+    {
+        if (!button->isEnabled())
+            return;
+        if (const NavigationRule* rule = navigationRule(static_cast<Step>(model.page), move, model.choice))
+            model.page = static_cast<int>(rule->to);
+    }
+
     // Checks the window against the model; returns a description of the first difference.
     std::string mismatch()
     {
@@ -49,6 +60,8 @@ protected:
         };
         QWidget* p = page();
         const bool lines = w().lines().count() != 0;
+        if (w().pcPassos->currentIndex() != model.page)
+            out << "page is " << w().pcPassos->currentIndex() << ", the table gives " << model.page;
         if (p == w().tsPasso1) {
             expect("Next", w().sbProximo->isEnabled(), true);
             expect("Back", w().sbAnterior->isEnabled(), false);
@@ -85,6 +98,9 @@ protected:
                 return "choose " + std::to_string(model.choice);
             }
             if (p == w().tsPasso2 && w().sbProximo->isEnabled() && pick(4) == 0) {
+                // A file that cannot be read stops the move.
+                if (!w().flArquivos->selectedFilePath().endsWith(QStringLiteral("secoes.txt")))
+                    expectMove(w().sbProximo, Move::Next);
                 std::filesystem::remove(texts / "secoes.txt"); // gone before Next
                 const std::size_t before = dialogs.seen().size();
                 click(w().sbProximo);
@@ -95,9 +111,13 @@ protected:
             }
             if (w().sbProximo->isEnabled() && p == w().tsPasso2)
                 model.nextBlockedAfterFailedLoad = false;
+            expectMove(w().sbProximo, Move::Next);
             click(w().sbProximo);
             return "next";
-        case 1: click(w().sbAnterior); return "back";
+        case 1:
+            expectMove(w().sbAnterior, Move::Back);
+            click(w().sbAnterior);
+            return "back";
         case 2:
             if (p == w().tsPasso2) {
                 switch (pick(3)) {
@@ -107,6 +127,8 @@ protected:
                     const int row = pick(w().flArquivos->count());
                     const QPoint at = w().flArquivos->visualItemRect(w().flArquivos->item(row)).center();
                     if (pick(3) == 0) {
+                        // A double click on a file is Next.
+                        model.page = static_cast<int>(navigationRule(Step::OpenFile, Move::Next, model.choice)->to);
                         QTest::mouseDClick(w().flArquivos->viewport(), Qt::LeftButton, {}, at);
                         model.nextBlockedAfterFailedLoad = false;
                         return "double click";

@@ -4,6 +4,9 @@
 
 #include "document/SeparatorInsertion.h"
 #include "ui/window/ErrorReport.h"
+#include "ui/window/OutputOptionsPage.h"
+#include "ui/window/PageParts.h"
+#include "ui/window/TextEditingPage.h"
 #include "ui/fileselection/FileSelection.h"
 #include "ui/editor/PlainTextEditor.h"
 #include "ui/widgets/RadioGroup.h"
@@ -26,33 +29,6 @@
 
 namespace quelmaro {
 
-namespace {
-
-QLabel* label(const QString& text, QWidget* parent, int x, int y)
-{
-    auto* l = new QLabel(text, parent);
-    l->move(x, y);
-    l->adjustSize();
-    return l;
-}
-
-QFrame* loweredPanel(QWidget* parent)
-{
-    auto* panel = new QFrame(parent);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    panel->setAutoFillBackground(true);
-    return panel;
-}
-
-QGroupBox* pageBox(const QString& caption, QWidget* page)
-{
-    auto* box = new QGroupBox(caption, page);
-    box->setGeometry(11, 10, 506, 258);
-    return box;
-}
-
-} // namespace
-
 TfrPrincipal::TfrPrincipal(std::filesystem::path outputRoot, TfrSobre& frSobre)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::MSWindowsFixedSizeDialogHint),
@@ -67,9 +43,7 @@ TfrPrincipal::TfrPrincipal(std::filesystem::path outputRoot, TfrSobre& frSobre)
     pcPassos->setGeometry(0, 0, 536, 288);
     tsPasso1 = new QWidget;
     tsPasso2 = new QWidget;
-    tsPasso3 = new QWidget;
-    tsPasso4 = new QWidget;
-    for (QWidget* page : {tsPasso1, tsPasso2, tsPasso3, tsPasso4})
+    for (QWidget* page : {tsPasso1, tsPasso2})
         pcPassos->addWidget(page);
 
     buildButtonBar();
@@ -78,6 +52,7 @@ TfrPrincipal::TfrPrincipal(std::filesystem::path outputRoot, TfrSobre& frSobre)
     buildStep3();
     buildStep4();
     setHints();
+    updateButtons();
     // The layout shows step 3; start-up turns to step 1.
     pcPassos->setCurrentWidget(tsPasso3);
 
@@ -103,7 +78,6 @@ void TfrPrincipal::buildButtonBar()
     sbAnterior->setGeometry(240, 8, 85, 25);
     sbProximo->setGeometry(328, 8, 85, 25);
     sbSair->setGeometry(442, 8, 85, 25);
-    sbAnterior->setEnabled(false);
 
     sbMensagens = new QStatusBar(this);
     sbMensagens->setGeometry(0, 329, 536, 19);
@@ -123,16 +97,16 @@ void TfrPrincipal::buildStep1()
 void TfrPrincipal::buildStep2()
 {
     gbOrigemArquivo = pageBox(QStringLiteral(" Abrir Arquivo "), tsPasso2);
-    lbArquivos = label(QStringLiteral("Arquivos:"), gbOrigemArquivo, 12, 18);
+    lbArquivos = pageLabel(QStringLiteral("Arquivos:"), gbOrigemArquivo, 12, 18);
     flArquivos = new FileList(gbOrigemArquivo);
     flArquivos->setGeometry(12, 34, 260, 212);
-    lbUnidades = label(QStringLiteral("Unidades:"), gbOrigemArquivo, 290, 18);
+    lbUnidades = pageLabel(QStringLiteral("Unidades:"), gbOrigemArquivo, 290, 18);
     dcUnidades = new DriveSelector(gbOrigemArquivo);
     dcUnidades->setGeometry(290, 34, 200, 22);
-    lbDiretorios = label(QStringLiteral("Diretórios (Pastas):"), gbOrigemArquivo, 290, 62);
+    lbDiretorios = pageLabel(QStringLiteral("Diretórios (Pastas):"), gbOrigemArquivo, 290, 62);
     dlDiretorios = new FolderList(gbOrigemArquivo);
     dlDiretorios->setGeometry(290, 78, 200, 118);
-    lbMascara = label(QStringLiteral("Máscara:"), gbOrigemArquivo, 290, 204);
+    lbMascara = pageLabel(QStringLiteral("Máscara:"), gbOrigemArquivo, 290, 204);
     edMascara = new QLineEdit(QStringLiteral("*.*"), gbOrigemArquivo);
     edMascara->setGeometry(290, 220, 200, 22);
 
@@ -152,104 +126,44 @@ void TfrPrincipal::buildStep2()
 
 void TfrPrincipal::buildStep3()
 {
-    gbTexto = pageBox(QStringLiteral(" Edição do Arquivo "), tsPasso3);
-    reTexto = new PlainTextEditor(gbTexto);
-    reTexto->setGeometry(10, 20, 296, 228);
-    lbRotulo = label(QStringLiteral("&Rótulo (F2):"), gbTexto, 320, 20);
-    edRotulo = new QLineEdit(gbTexto);
-    edRotulo->setGeometry(320, 36, 158, 22);
-    edRotulo->setMaxLength(kLabelFieldMaxLength);
-    lbRotulo->setBuddy(edRotulo);
-    sbInsereSeparador =
-        new SpeedButton(QStringLiteral("I&nserir Separador/Rótulo"), Glyph::Insert, gbTexto);
-    sbInsereSeparador->setGeometry(320, 64, 158, 25);
-    sbInsereSeparador->setEnabled(false);
-    sbAnalisaTexto = new SpeedButton(QStringLiteral("Analisar &Texto"), Glyph::Analyse, gbTexto);
-    sbAnalisaTexto->setGeometry(384, 223, 112, 25);
-    sbAnalisaTexto->setEnabled(false);
-
-    pnAnalisa = loweredPanel(tsPasso3);
-    pnAnalisa->setGeometry(124, 90, 288, 107);
-    anAnalisa = new SearchAnimation(pnAnalisa);
-    anAnalisa->setGeometry(20, 28, 48, 50);
-    lbAnalisa = new QLabel(QStringLiteral("Aguarde...   Analisando Texto..."), pnAnalisa);
-    lbAnalisa->setFont(waitFont());
-    lbAnalisa->setGeometry(76, 28, 204, 50);
-    pnAnalisa->hide();
-
-    setTabOrder(reTexto, edRotulo);
+    auto* page = new TextEditingPage;
+    pcPassos->addWidget(page);
+    tsPasso3 = page;
+    gbTexto = page->gbTexto;
+    reTexto = page->reTexto;
+    lbRotulo = page->lbRotulo;
+    edRotulo = page->edRotulo;
+    sbInsereSeparador = page->sbInsereSeparador;
+    sbAnalisaTexto = page->sbAnalisaTexto;
+    pnAnalisa = page->pnAnalisa;
+    lbAnalisa = page->lbAnalisa;
+    anAnalisa = page->anAnalisa;
 }
 
 void TfrPrincipal::buildStep4()
 {
-    gbGerarTextoHP = pageBox(QStringLiteral(" Gerar Arquivos para HP "), tsPasso4);
-    rgEsquemaASCII = new RadioGroup(QStringLiteral(" Esquema de Tradução ASCII "),
-                                    {QStringLiteral("&0 - Sem tradução"),
-                                     QStringLiteral("&1 - Caracteres: 10 e 13"),
-                                     QStringLiteral("&2 - Caracteres: 10 e 13; 128 a 159"),
-                                     QStringLiteral("&3 - Caracteres: 10 e 13; 128 a 255 (recomendado)")},
-                                    gbGerarTextoHP);
-    rgEsquemaASCII->setGeometry(10, 16, 301, 100);
-    rgEsquemaASCII->setItemIndex(3);
-    rgAngulo = new RadioGroup(QStringLiteral(" Modo de Ângulo "),
-                              {QStringLiteral("&D - Degrees (deg)"), QStringLiteral("&R - Radians (rad)"),
-                               QStringLiteral("&G - Gradians (grad)")},
-                              gbGerarTextoHP);
-    rgAngulo->setGeometry(335, 16, 161, 75);
-    rgAngulo->setItemIndex(0);
-    rgFracao = new RadioGroup(QStringLiteral(" Marca de Fração "),
-                              {QStringLiteral("&. - Ponto"), QStringLiteral("&, - Vírgula")},
-                              gbGerarTextoHP);
-    rgFracao->setGeometry(335, 95, 161, 58);
-    rgFracao->setItemIndex(0);
-
-    lbDirDestino = label(QStringLiteral("Diretório (Pasta) Destino:"), gbGerarTextoHP, 10, 122);
-    dlDirDestino = new FolderList(gbGerarTextoHP);
-    dlDirDestino->setGeometry(10, 138, 301, 54);
-    dlDirDestino->setEnabled(false);
-    edDirDestino = new QLineEdit(gbGerarTextoHP);
-    edDirDestino->setGeometry(10, 196, 301, 22);
-    cbSeguro = new QCheckBox(QStringLiteral("Tornar seguro para a calculadora"), gbGerarTextoHP);
-    cbSeguro->setGeometry(10, 224, 200, 18);
-    btVisualizar = new QPushButton(QStringLiteral("&Visualizar..."), gbGerarTextoHP);
-    btVisualizar->setGeometry(216, 221, 95, 24);
-
-    cbIndexarRotulos = new QCheckBox(QStringLiteral("Indexar rótulos"), gbGerarTextoHP);
-    cbIndexarRotulos->setGeometry(335, 160, 161, 18);
-    cbOrdenar = new QCheckBox(QStringLiteral("Ordenar rótulos"), gbGerarTextoHP);
-    cbOrdenar->setGeometry(335, 180, 161, 18);
-    cbOrdenar->setChecked(true);
-    sbGerarArquivos = new SpeedButton(QStringLiteral("G&erar Arquivos"), Glyph::Generate, gbGerarTextoHP);
-    sbGerarArquivos->setGeometry(371, 210, 125, 24);
-
-    pnGeraArq = loweredPanel(tsPasso4);
-    pnGeraArq->setGeometry(103, 99, 329, 90);
-    lbAguarde = new QLabel(QStringLiteral("Aguarde...   Gerando arquivos..."), pnGeraArq);
-    lbAguarde->setFont(waitFont());
-    lbAguarde->setAlignment(Qt::AlignCenter);
-    lbAguarde->setGeometry(4, 8, 321, 20);
-    lbArquivo = label(QStringLiteral("Arquivo:"), pnGeraArq, 96, 42);
-    lbNomeArquivo = new QLabel(QStringLiteral("NomeArquivo"), pnGeraArq);
-    lbNomeArquivo->setGeometry(lbArquivo->geometry().right() + 6, 42, 140, lbArquivo->height());
-    sbSucesso = new SpeedButton(QStringLiteral("OK"), Glyph::Ok, pnGeraArq);
-    sbSucesso->setGeometry(122, 36, 85, 25);
-    sbSucesso->hide();
-    pnProgresso = new QFrame(pnGeraArq);
-    pnProgresso->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    pnProgresso->setGeometry(2, 68, 325, 20);
-    pbProgresso = new QProgressBar(pnProgresso);
-    pbProgresso->setGeometry(1, 1, 323, 18);
-    pbProgresso->setRange(0, 100);
-    pbProgresso->setValue(0);
-    pbProgresso->setTextVisible(false);
-    pnGeraArq->hide();
-
-    setTabOrder(rgEsquemaASCII, rgAngulo);
-    setTabOrder(rgAngulo, rgFracao);
-    setTabOrder(rgFracao, dlDirDestino);
-    setTabOrder(dlDirDestino, edDirDestino);
-    setTabOrder(edDirDestino, cbOrdenar);
-    setTabOrder(cbOrdenar, cbIndexarRotulos);
+    options_ = new OutputOptionsPage;
+    pcPassos->addWidget(options_);
+    tsPasso4 = options_;
+    gbGerarTextoHP = options_->gbGerarTextoHP;
+    rgEsquemaASCII = options_->rgEsquemaASCII;
+    rgAngulo = options_->rgAngulo;
+    rgFracao = options_->rgFracao;
+    lbDirDestino = options_->lbDirDestino;
+    dlDirDestino = options_->dlDirDestino;
+    edDirDestino = options_->edDirDestino;
+    cbIndexarRotulos = options_->cbIndexarRotulos;
+    cbOrdenar = options_->cbOrdenar;
+    cbSeguro = options_->cbSeguro;
+    btVisualizar = options_->btVisualizar;
+    sbGerarArquivos = options_->sbGerarArquivos;
+    pnGeraArq = options_->pnGeraArq;
+    lbAguarde = options_->lbAguarde;
+    lbArquivo = options_->lbArquivo;
+    lbNomeArquivo = options_->lbNomeArquivo;
+    sbSucesso = options_->sbSucesso;
+    pnProgresso = options_->pnProgresso;
+    pbProgresso = options_->pbProgresso;
 }
 
 void TfrPrincipal::setHints()

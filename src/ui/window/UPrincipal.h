@@ -2,6 +2,8 @@
 // The main window: the four-step wizard. One member per control, one method per handled event.
 
 #include "ui/editor/QtEditorLines.h"
+#include "ui/window/NavigationTable.h"
+#include "ui/window/WindowState.h"
 
 #include <QWidget>
 
@@ -24,6 +26,7 @@ namespace quelmaro {
 class DriveSelector;
 class FileList;
 class FolderList;
+class OutputOptionsPage;
 class PlainTextEditor;
 class RadioGroup;
 class SearchAnimation;
@@ -66,6 +69,7 @@ public:
     QLabel* lbMascara;
     QLineEdit* edMascara;
 
+    // Step 3's controls, held by its page.
     QGroupBox* gbTexto;
     PlainTextEditor* reTexto;
     QLabel* lbRotulo;
@@ -76,6 +80,7 @@ public:
     QLabel* lbAnalisa;
     SearchAnimation* anAnalisa;
 
+    // Step 4's controls, held by its page.
     QGroupBox* gbGerarTextoHP;
     RadioGroup* rgEsquemaASCII;
     RadioGroup* rgAngulo;
@@ -131,6 +136,10 @@ private:
     void buildStep4();
     void bindEvents();
     void setHints();
+    // Gives every button the enabled state that state_ asks for; run after each change of state_.
+    void updateButtons();
+    // Moves as the navigation table says for the page showing and the step-1 choice.
+    void follow(Move move);
     // Shows a page; the focus moves to the new page's first control when it was on the old one.
     void showPage(QWidget* page);
     bool ExisteSeparador() const;
@@ -143,7 +152,9 @@ private:
 
     std::filesystem::path outputRoot_;
     TfrSobre& frSobre_;
+    OutputOptionsPage* options_ = nullptr;
     std::unique_ptr<QtEditorLines> lines_;
+    WindowState state_;
     std::string FPastaPadrao;
     int FLinhaCursor = 0;
 };

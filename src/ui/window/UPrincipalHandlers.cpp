@@ -17,6 +17,7 @@
 #include "ui/fileselection/FileSelection.h"
 #include "platform/LocaleServices.h"
 #include "ui/editor/PlainTextEditor.h"
+#include "ui/window/OutputOptionsPage.h"
 #include "ui/window/ProblemsDialog.h"
 #include "ui/widgets/RadioGroup.h"
 #include "ui/widgets/SearchAnimation.h"
@@ -97,6 +98,19 @@ void TfrPrincipal::FormCreate()
     showPage(tsPasso1);
 }
 
+void TfrPrincipal::updateButtons()
+{
+    const EnabledButtons enabled = enabledButtons(state_);
+    sbProximo->setEnabled(enabled.next);
+    sbAnterior->setEnabled(enabled.back);
+    sbAnalisaTexto->setEnabled(enabled.analyse);
+    sbInsereSeparador->setEnabled(enabled.insert);
+    sbGerarArquivos->setEnabled(enabled.generate);
+    sbSair->setEnabled(enabled.exit);
+    sbAutor->setEnabled(enabled.author);
+    btVisualizar->setEnabled(enabled.preview);
+}
+
 void TfrPrincipal::showPage(QWidget* page)
 {
     QWidget* old = pcPassos->currentWidget();
@@ -129,31 +143,47 @@ void TfrPrincipal::sbSairClick()
 
 void TfrPrincipal::sbProximoClick()
 {
-    sbProximo->setEnabled(false);
-    QWidget* page = pcPassos->currentWidget();
-    if (page == tsPasso1) {
-        if (rgSelecao->itemIndex() == 0) {
-            showPage(tsPasso3);
-            reTexto->setFocus();
-        } else {
-            showPage(tsPasso2);
-        }
-    } else if (page == tsPasso2) {
-        const std::size_t unmapped =
-            CarregaTexto(QFile::encodeName(flArquivos->selectedFilePath()).toStdString());
-        sbAnterior->setEnabled(true);
-        showPage(tsPasso3);
-        if (unmapped > 0) {
-            QMessageBox box(QMessageBox::Information, QStringLiteral("Quelmaro"),
-                            QString::fromStdString(unmappedMessage(unmapped)) + u'.', QMessageBox::Ok,
-                            this);
-            box.exec();
-        }
-    } else if (page == tsPasso3) {
+    state_.next = false;
+    updateButtons();
+    follow(Move::Next);
+}
+
+void TfrPrincipal::follow(Move move)
+{
+    const NavigationRule* rule =
+        navigationRule(static_cast<Step>(pcPassos->currentIndex()), move, rgSelecao->itemIndex());
+    if (!rule)
+        return;
+    std::size_t unmapped = 0;
+    switch (rule->prepare) {
+    case Prepare::Nothing: break;
+    case Prepare::LoadFile:
+        unmapped = CarregaTexto(QFile::encodeName(flArquivos->selectedFilePath()).toStdString());
+        break;
+    case Prepare::ProposeFolder:
         FPastaPadrao = currentDefaultFolderName();
         edDirDestino->setText(QString::fromStdString(FPastaPadrao));
-        showPage(tsPasso4);
-        sbAnterior->setEnabled(true);
+        break;
+    }
+    showPage(pcPassos->widget(static_cast<int>(rule->to)));
+    switch (rule->arrive) {
+    case Arrive::Nothing: break;
+    case Arrive::FocusEditor: reTexto->setFocus(); break;
+    case Arrive::RecheckFiles: flArquivosChange(); break;
+    case Arrive::RecheckText: reTextoChange(); break;
+    }
+    switch (rule->back) {
+    case BackAfter::Unchanged: break;
+    case BackAfter::Enabled: state_.back = true; break;
+    case BackAfter::Disabled: state_.back = false; break;
+    case BackAfter::EnabledWhenOpening: state_.back = rgSelecao->itemIndex() == 1; break;
+    }
+    updateButtons();
+    // Told once the text shows.
+    if (unmapped > 0) {
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Quelmaro"),
+                        QString::fromStdString(unmappedMessage(unmapped)) + u'.', QMessageBox::Ok, this);
+        box.exec();
     }
 }
 
@@ -185,18 +215,7 @@ std::size_t TfrPrincipal::CarregaTexto(const std::string& path)
 
 void TfrPrincipal::sbAnteriorClick()
 {
-    const int previous = pcPassos->currentIndex() - 1;
-    if (previous < 0)
-        return;
-    showPage(pcPassos->widget(previous));
-    QWidget* page = pcPassos->currentWidget();
-    if (page == tsPasso2) {
-        flArquivosChange();
-        sbAnterior->setEnabled(false);
-    } else if (page == tsPasso3) {
-        reTextoChange();
-        sbAnterior->setEnabled(rgSelecao->itemIndex() == 1);
-    }
+    follow(Move::Back);
 }
 
 void TfrPrincipal::sbAutorClick()
@@ -206,22 +225,23 @@ void TfrPrincipal::sbAutorClick()
 
 void TfrPrincipal::sbSucessoClick()
 {
-    sbSair->setEnabled(true);
-    sbAutor->setEnabled(true);
-    btVisualizar->setEnabled(true);
+    state_.generation = GenerationPhase::Done;
+    updateButtons();
     pnGeraArq->hide();
 }
 
 void TfrPrincipal::flArquivosChange()
 {
-    sbProximo->setEnabled(!flArquivos->selectedFilePath().isEmpty());
+    state_.next = !flArquivos->selectedFilePath().isEmpty();
+    updateButtons();
 }
 
 void TfrPrincipal::flArquivosDblClick()
 {
     if (flArquivos->selectedFilePath().isEmpty())
         return;
-    sbProximo->setEnabled(true);
+    state_.next = true;
+    updateButtons();
     sbProximo->click();
 }
 
@@ -236,9 +256,8 @@ void TfrPrincipal::edMascaraKeyUp()
 
 void TfrPrincipal::reTextoChange()
 {
-    const bool enabled = editorActionsEnabled(lines_->count());
-    sbAnalisaTexto->setEnabled(enabled);
-    sbProximo->setEnabled(enabled);
+    state_.analyse = state_.next = editorActionsEnabled(lines_->count());
+    updateButtons();
 }
 
 void TfrPrincipal::reTextoKeyDown(int key)
@@ -250,7 +269,8 @@ void TfrPrincipal::reTextoKeyDown(int key)
 void TfrPrincipal::edRotuloChange()
 {
     const LabelFieldState state = labelFieldChanged(toCp1252(edRotulo->text()));
-    sbInsereSeparador->setEnabled(state.insertEnabled);
+    state_.insert = state.insertEnabled;
+    updateButtons();
     if (state.newText) {
         edRotulo->setText(fromCp1252(*state.newText));
         edRotulo->setCursorPosition(static_cast<int>(edRotulo->text().size()));
@@ -310,7 +330,10 @@ void TfrPrincipal::sbAnalisaTextoClick()
 
 void TfrPrincipal::sbGerarArquivosClick()
 {
-    WindowGenerationHost host(*this, FPastaPadrao);
+    WindowGenerationHost host(*this, *options_, FPastaPadrao, [this] {
+        state_.generation = GenerationPhase::Busy;
+        updateButtons();
+    });
     try {
         lines_->readAll([&](TextLines& text) {
             // A text without separator gets only the run's own warning.
@@ -327,9 +350,8 @@ void TfrPrincipal::sbGerarArquivosClick()
         // A run that failed leaves no complete set of files: the window is given back, so that
         // the user can mend the cause and generate again, or leave, after reading the report.
         pnGeraArq->hide();
-        for (SpeedButton* button : {sbGerarArquivos, sbSair, sbAutor, sbAnterior})
-            button->setEnabled(true);
-        btVisualizar->setEnabled(true);
+        state_.generation = GenerationPhase::Ready;
+        updateButtons();
         throw;
     }
 }
@@ -341,11 +363,12 @@ void TfrPrincipal::btVisualizarClick()
             showNoSeparatorWarning(this);
             return;
         }
-        // The options as the run would read them.
-        WindowGenerationHost host(*this, FPastaPadrao);
-        const PreviewOptions options{host.transferOptions(), host.indexing(), host.sorting(), host.safe()};
+        const GenerationChoices choices = options_->choices();
+        const PreviewOptions options{choices.transfer, choices.indexing, choices.sorting, choices.safe};
+        const LabelCollation collation;
         CalculatorPreview preview(
-            text, options, [&](std::string_view a, std::string_view b) { return host.compareLabels(a, b); }, this);
+            text, options, [&](std::string_view a, std::string_view b) { return collation.compare(a, b); },
+            this);
         preview.exec();
     });
 }

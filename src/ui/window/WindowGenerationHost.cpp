@@ -2,17 +2,14 @@
 
 #include "ui/fileselection/FileSelection.h"
 #include "platform/OutputRootLock.h"
-#include "ui/widgets/RadioGroup.h"
 #include "ui/widgets/SpeedButton.h"
-#include "ui/window/UPrincipal.h"
+#include "ui/window/OutputOptionsPage.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QPushButton>
 
 #include <algorithm>
 
@@ -25,8 +22,10 @@ constexpr qint64 kProcessIntervalMs = 30;
 constexpr int kBarSteps = 500;
 } // namespace
 
-WindowGenerationHost::WindowGenerationHost(TfrPrincipal& window, std::string defaultFolderName)
-    : window_(window), defaultFolderName_(std::move(defaultFolderName))
+WindowGenerationHost::WindowGenerationHost(QWidget& window, OutputOptionsPage& page,
+                                           std::string defaultFolderName, std::function<void()> started)
+    : window_(window), page_(page), defaultFolderName_(std::move(defaultFolderName)),
+      started_(std::move(started))
 {
 }
 
@@ -37,34 +36,32 @@ void WindowGenerationHost::warnNoSeparator()
 
 std::string WindowGenerationHost::folderName()
 {
-    // Folder names are file-system names, not document text.
-    return QFile::encodeName(window_.edDirDestino->text()).toStdString();
+    return page_.choices().folderName;
 }
 
 void WindowGenerationHost::setFolderName(const std::string& name)
 {
-    window_.edDirDestino->setText(QFile::decodeName(QByteArray::fromStdString(name)));
+    page_.edDirDestino->setText(QFile::decodeName(QByteArray::fromStdString(name)));
 }
 
 TransferOptions WindowGenerationHost::transferOptions()
 {
-    return {schemeDigit(window_.rgEsquemaASCII->itemIndex()), angleLetter(window_.rgAngulo->itemIndex()),
-            fractionMark(window_.rgFracao->itemIndex())};
+    return page_.choices().transfer;
 }
 
 bool WindowGenerationHost::safe()
 {
-    return window_.cbSeguro->isChecked();
+    return page_.choices().safe;
 }
 
 bool WindowGenerationHost::indexing()
 {
-    return window_.cbIndexarRotulos->isChecked();
+    return page_.choices().indexing;
 }
 
 bool WindowGenerationHost::sorting()
 {
-    return window_.cbOrdenar->isChecked();
+    return page_.choices().sorting;
 }
 
 int WindowGenerationHost::compareLabels(std::string_view a, std::string_view b)
@@ -80,18 +77,14 @@ std::unique_ptr<OutputLock> WindowGenerationHost::lockOutput(const std::filesyst
 
 void WindowGenerationHost::started(int lineCount)
 {
-    window_.sbGerarArquivos->setEnabled(false);
-    window_.sbSair->setEnabled(false);
-    window_.sbAutor->setEnabled(false);
-    window_.sbAnterior->setEnabled(false);
-    window_.btVisualizar->setEnabled(false);
-    window_.pbProgresso->setMaximum(lineCount);
-    window_.pbProgresso->setMinimum(1);
-    window_.pbProgresso->setValue(1);
+    started_();
+    page_.pbProgresso->setMaximum(lineCount);
+    page_.pbProgresso->setMinimum(1);
+    page_.pbProgresso->setValue(1);
     shownPosition_ = lastPosition_ = 1;
     step_ = std::max(1, lineCount / kBarSteps);
-    window_.pnGeraArq->show();
-    window_.pnGeraArq->raise();
+    page_.pnGeraArq->show();
+    page_.pnGeraArq->raise();
 }
 
 void WindowGenerationHost::processPending()
@@ -99,7 +92,7 @@ void WindowGenerationHost::processPending()
     if (processedOnce_ && sinceProcessed_.elapsed() < kProcessIntervalMs)
         return;
     if (lastPosition_ != shownPosition_) {
-        window_.pbProgresso->setValue(lastPosition_);
+        page_.pbProgresso->setValue(lastPosition_);
         shownPosition_ = lastPosition_;
     }
     QCoreApplication::processEvents();
@@ -109,30 +102,30 @@ void WindowGenerationHost::processPending()
 
 void WindowGenerationHost::destinationChosen(const std::string& folder)
 {
-    window_.dlDirDestino->setFolder(QFile::decodeName(QByteArray::fromStdString(folder)));
+    page_.dlDirDestino->setFolder(QFile::decodeName(QByteArray::fromStdString(folder)));
 }
 
 void WindowGenerationHost::writingFile(const std::string& name)
 {
-    window_.lbNomeArquivo->setText(QString::fromStdString(name));
+    page_.lbNomeArquivo->setText(QString::fromStdString(name));
 }
 
 void WindowGenerationHost::progress(int position)
 {
     lastPosition_ = position;
     if (position - shownPosition_ >= step_) {
-        window_.pbProgresso->setValue(position);
+        page_.pbProgresso->setValue(position);
         shownPosition_ = position;
     }
 }
 
 void WindowGenerationHost::finished()
 {
-    window_.pbProgresso->setValue(lastPosition_);
-    window_.lbAguarde->setText(QStringLiteral("Arquivos gerados com sucesso!"));
-    window_.lbArquivo->hide();
-    window_.lbNomeArquivo->hide();
-    window_.sbSucesso->show();
+    page_.pbProgresso->setValue(lastPosition_);
+    page_.lbAguarde->setText(QStringLiteral("Arquivos gerados com sucesso!"));
+    page_.lbArquivo->hide();
+    page_.lbNomeArquivo->hide();
+    page_.sbSucesso->show();
     QApplication::beep();
     // The end always lets pending work run.
     processedOnce_ = false;

@@ -1,24 +1,28 @@
 #pragma once
-// The generation run's host in the window: the options come from the controls of step 4 at the
-// moments the run reads them, and the progress panel shows how the run goes.
+// The generation run's host in the window: the options come from step 4's choices at the moments
+// the run reads them, and step 4's progress panel shows how the run goes.
 
 #include "output/GenerationHost.h"
 #include "platform/LocaleServices.h"
 
 #include <QElapsedTimer>
 
+#include <functional>
+
 class QWidget;
 
 namespace quelmaro {
 
-class TfrPrincipal;
+class OutputOptionsPage;
 
 // The warning for a text without any separator line: the system sound, then the dialog.
 void showNoSeparatorWarning(QWidget* parent);
 
 class WindowGenerationHost final : public GenerationHost {
 public:
-    WindowGenerationHost(TfrPrincipal& window, std::string defaultFolderName);
+    // `started` runs when the run begins to write: the window turns busy.
+    WindowGenerationHost(QWidget& window, OutputOptionsPage& page, std::string defaultFolderName,
+                         std::function<void()> started);
 
     void warnNoSeparator() override;
     std::string folderName() override;
@@ -38,8 +42,10 @@ public:
     void finished() override;
 
 private:
-    TfrPrincipal& window_;
+    QWidget& window_;
+    OutputOptionsPage& page_;
     std::string defaultFolderName_;
+    std::function<void()> started_;
     LabelCollation collation_;
     QElapsedTimer sinceProcessed_;
     bool processedOnce_ = false;

@@ -1,0 +1,102 @@
+#include "ui/window/OutputOptionsPage.h"
+
+#include "ui/fileselection/FileSelection.h"
+#include "ui/widgets/RadioGroup.h"
+#include "ui/widgets/SpeedButton.h"
+#include "ui/widgets/WindowFont.h"
+#include "ui/window/PageParts.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace quelmaro {
+
+OutputOptionsPage::OutputOptionsPage()
+{
+    gbGerarTextoHP = pageBox(QStringLiteral(" Gerar Arquivos para HP "), this);
+    rgEsquemaASCII = new RadioGroup(QStringLiteral(" Esquema de Tradução ASCII "),
+                                    {QStringLiteral("&0 - Sem tradução"),
+                                     QStringLiteral("&1 - Caracteres: 10 e 13"),
+                                     QStringLiteral("&2 - Caracteres: 10 e 13; 128 a 159"),
+                                     QStringLiteral("&3 - Caracteres: 10 e 13; 128 a 255 (recomendado)")},
+                                    gbGerarTextoHP);
+    rgEsquemaASCII->setGeometry(10, 16, 301, 100);
+    rgEsquemaASCII->setItemIndex(3);
+    rgAngulo = new RadioGroup(QStringLiteral(" Modo de Ângulo "),
+                              {QStringLiteral("&D - Degrees (deg)"), QStringLiteral("&R - Radians (rad)"),
+                               QStringLiteral("&G - Gradians (grad)")},
+                              gbGerarTextoHP);
+    rgAngulo->setGeometry(335, 16, 161, 75);
+    rgAngulo->setItemIndex(0);
+    rgFracao = new RadioGroup(QStringLiteral(" Marca de Fração "),
+                              {QStringLiteral("&. - Ponto"), QStringLiteral("&, - Vírgula")},
+                              gbGerarTextoHP);
+    rgFracao->setGeometry(335, 95, 161, 58);
+    rgFracao->setItemIndex(0);
+
+    lbDirDestino = pageLabel(QStringLiteral("Diretório (Pasta) Destino:"), gbGerarTextoHP, 10, 122);
+    dlDirDestino = new FolderList(gbGerarTextoHP);
+    dlDirDestino->setGeometry(10, 138, 301, 54);
+    dlDirDestino->setEnabled(false);
+    edDirDestino = new QLineEdit(gbGerarTextoHP);
+    edDirDestino->setGeometry(10, 196, 301, 22);
+    cbSeguro = new QCheckBox(QStringLiteral("Tornar seguro para a calculadora"), gbGerarTextoHP);
+    cbSeguro->setGeometry(10, 224, 200, 18);
+    btVisualizar = new QPushButton(QStringLiteral("&Visualizar..."), gbGerarTextoHP);
+    btVisualizar->setGeometry(216, 221, 95, 24);
+
+    cbIndexarRotulos = new QCheckBox(QStringLiteral("Indexar rótulos"), gbGerarTextoHP);
+    cbIndexarRotulos->setGeometry(335, 160, 161, 18);
+    cbOrdenar = new QCheckBox(QStringLiteral("Ordenar rótulos"), gbGerarTextoHP);
+    cbOrdenar->setGeometry(335, 180, 161, 18);
+    cbOrdenar->setChecked(true);
+    sbGerarArquivos = new SpeedButton(QStringLiteral("G&erar Arquivos"), Glyph::Generate, gbGerarTextoHP);
+    sbGerarArquivos->setGeometry(371, 210, 125, 24);
+
+    pnGeraArq = loweredPanel(this);
+    pnGeraArq->setGeometry(103, 99, 329, 90);
+    lbAguarde = new QLabel(QStringLiteral("Aguarde...   Gerando arquivos..."), pnGeraArq);
+    lbAguarde->setFont(waitFont());
+    lbAguarde->setAlignment(Qt::AlignCenter);
+    lbAguarde->setGeometry(4, 8, 321, 20);
+    lbArquivo = pageLabel(QStringLiteral("Arquivo:"), pnGeraArq, 96, 42);
+    lbNomeArquivo = new QLabel(QStringLiteral("NomeArquivo"), pnGeraArq);
+    lbNomeArquivo->setGeometry(lbArquivo->geometry().right() + 6, 42, 140, lbArquivo->height());
+    sbSucesso = new SpeedButton(QStringLiteral("OK"), Glyph::Ok, pnGeraArq);
+    sbSucesso->setGeometry(122, 36, 85, 25);
+    sbSucesso->hide();
+    pnProgresso = new QFrame(pnGeraArq);
+    pnProgresso->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pnProgresso->setGeometry(2, 68, 325, 20);
+    pbProgresso = new QProgressBar(pnProgresso);
+    pbProgresso->setGeometry(1, 1, 323, 18);
+    pbProgresso->setRange(0, 100);
+    pbProgresso->setValue(0);
+    pbProgresso->setTextVisible(false);
+    pnGeraArq->hide();
+
+    setTabOrder(rgEsquemaASCII, rgAngulo);
+    setTabOrder(rgAngulo, rgFracao);
+    setTabOrder(rgFracao, dlDirDestino);
+    setTabOrder(dlDirDestino, edDirDestino);
+    setTabOrder(edDirDestino, cbOrdenar);
+    setTabOrder(cbOrdenar, cbIndexarRotulos);
+}
+
+GenerationChoices OutputOptionsPage::choices() const
+{
+    return {{schemeDigit(rgEsquemaASCII->itemIndex()), angleLetter(rgAngulo->itemIndex()),
+             fractionMark(rgFracao->itemIndex())},
+            cbIndexarRotulos->isChecked(),
+            cbOrdenar->isChecked(),
+            cbSeguro->isChecked(),
+            // Folder names are file-system names, not document text.
+            QFile::encodeName(edDirDestino->text()).toStdString()};
+}
+
+} // namespace quelmaro

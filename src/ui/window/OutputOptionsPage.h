@@ -1,0 +1,51 @@
+#pragma once
+// Step 4: the output options, the destination, and the panel that shows how a generation goes.
+
+#include "ui/window/GenerationChoices.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace quelmaro {
+
+class FolderList;
+class RadioGroup;
+class SpeedButton;
+
+class OutputOptionsPage : public QWidget {
+    Q_OBJECT
+public:
+    OutputOptionsPage();
+
+    // The choices as the controls hold them now: a run reads them again at each of its reads.
+    GenerationChoices choices() const;
+
+    QGroupBox* gbGerarTextoHP;
+    RadioGroup* rgEsquemaASCII;
+    RadioGroup* rgAngulo;
+    RadioGroup* rgFracao;
+    QLabel* lbDirDestino;
+    FolderList* dlDirDestino;
+    QLineEdit* edDirDestino;
+    QCheckBox* cbIndexarRotulos;
+    QCheckBox* cbOrdenar;
+    QCheckBox* cbSeguro;
+    QPushButton* btVisualizar;
+    SpeedButton* sbGerarArquivos;
+    QFrame* pnGeraArq;
+    QLabel* lbAguarde;
+    QLabel* lbArquivo;
+    QLabel* lbNomeArquivo;
+    SpeedButton* sbSucesso;
+    QFrame* pnProgresso;
+    QProgressBar* pbProgresso;
+};
+
+} // namespace quelmaro

@@ -1,0 +1,32 @@
+#include "ui/window/PageParts.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+
+namespace quelmaro {
+
+QLabel* pageLabel(const QString& text, QWidget* parent, int x, int y)
+{
+    auto* l = new QLabel(text, parent);
+    l->move(x, y);
+    l->adjustSize();
+    return l;
+}
+
+QFrame* loweredPanel(QWidget* parent)
+{
+    auto* panel = new QFrame(parent);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setAutoFillBackground(true);
+    return panel;
+}
+
+QGroupBox* pageBox(const QString& caption, QWidget* page)
+{
+    auto* box = new QGroupBox(caption, page);
+    box->setGeometry(11, 10, 506, 258);
+    return box;
+}
+
+} // namespace quelmaro

@@ -1,0 +1,19 @@
+#pragma once
+// The pieces every step's page is laid out from.
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QString;
+class QWidget;
+
+namespace quelmaro {
+
+// A label at (x, y), as wide as its text.
+QLabel* pageLabel(const QString& text, QWidget* parent, int x, int y);
+// A panel with a lowered bevel that paints its own background (it covers other controls).
+QFrame* loweredPanel(QWidget* parent);
+// The group box that fills a page.
+QGroupBox* pageBox(const QString& caption, QWidget* page);
+
+} // namespace quelmaro

@@ -1,0 +1,33 @@
+#pragma once
+// Step 3: the editor, the label field with its insertion button, the analysis and its wait panel.
+
+#include <QWidget>
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+
+namespace quelmaro {
+
+class PlainTextEditor;
+class SearchAnimation;
+class SpeedButton;
+
+class TextEditingPage : public QWidget {
+    Q_OBJECT
+public:
+    TextEditingPage();
+
+    QGroupBox* gbTexto;
+    PlainTextEditor* reTexto;
+    QLabel* lbRotulo;
+    QLineEdit* edRotulo;
+    SpeedButton* sbInsereSeparador;
+    SpeedButton* sbAnalisaTexto;
+    QFrame* pnAnalisa;
+    QLabel* lbAnalisa;
+    SearchAnimation* anAnalisa;
+};
+
+} // namespace quelmaro
