@@ -57,8 +57,8 @@ public:
 
     // The place on screen of a position, in the viewport's coordinates: a caret-wide rectangle, null
     // when the position is not in view; and the position nearest to a point of the viewport.
-    QRect cursorRect(std::size_t position);
-    std::size_t positionAt(QPointF point);
+    QRect cursorRect(std::size_t position) const;
+    std::size_t positionAt(QPointF point) const;
 
     // In overwrite mode (Insert switches it) typed characters replace those after the caret.
     bool overwriteMode() const { return overwrite_; }
@@ -129,20 +129,20 @@ private:
     std::size_t previousWord(std::size_t position) const;
     std::size_t nextWord(std::size_t position) const;
     std::size_t verticalMove(std::size_t position, int lines);
-    std::size_t lineStart(std::size_t position);
-    std::size_t lineEnd(std::size_t position);
+    std::size_t lineStart(std::size_t position) const;
+    std::size_t lineEnd(std::size_t position) const;
     bool isWordByte(std::size_t position) const;
     bool handleMoveKey(QKeyEvent* event);
     bool handleEditKey(QKeyEvent* event);
 
     // The view.
-    ScreenLine screenLineOf(std::size_t position);
-    qreal columnX(std::size_t position);
-    ScreenLine nextLine(ScreenLine at);
-    ScreenLine previousLine(ScreenLine at);
+    ScreenLine screenLineOf(std::size_t position) const;
+    qreal columnX(std::size_t position) const;
+    ScreenLine nextLine(ScreenLine at) const;
+    ScreenLine previousLine(ScreenLine at) const;
     // The first line of a view whose last full line is `bottom`.
-    ScreenLine topEndingAt(ScreenLine bottom);
-    ScreenLine lastLine();
+    ScreenLine topEndingAt(ScreenLine bottom) const;
+    ScreenLine lastLine() const;
     void setTop(ScreenLine top);
     void ensureCaretVisible();
     void relayout();

@@ -92,14 +92,14 @@ std::size_t PlainTextEditor::previousWord(std::size_t position) const
     return position;
 }
 
-std::size_t PlainTextEditor::lineStart(std::size_t position)
+std::size_t PlainTextEditor::lineStart(std::size_t position) const
 {
     const ScreenLine at = screenLineOf(position);
     return text_.rowStart(at.row) +
            static_cast<std::size_t>(layouts_.layout(at.row).lineAt(at.line).textStart());
 }
 
-std::size_t PlainTextEditor::lineEnd(std::size_t position)
+std::size_t PlainTextEditor::lineEnd(std::size_t position) const
 {
     const ScreenLine at = screenLineOf(position);
     const QTextLine line = layouts_.layout(at.row).lineAt(at.line);
@@ -305,14 +305,13 @@ void PlainTextEditor::inputMethodEvent(QInputMethodEvent* event)
 
 QVariant PlainTextEditor::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    auto& self = const_cast<PlainTextEditor&>(*this);
     const int row = text_.rowOf(caret_);
     const std::size_t start = text_.rowStart(row);
     switch (query) {
     case Qt::ImEnabled: return true;
     case Qt::ImHints: return static_cast<int>(Qt::ImhMultiLine);
     case Qt::ImFont: return font();
-    case Qt::ImCursorRectangle: return QRectF(self.cursorRect(caret_).translated(viewport()->pos()));
+    case Qt::ImCursorRectangle: return QRectF(cursorRect(caret_).translated(viewport()->pos()));
     case Qt::ImCursorPosition: return static_cast<int>(caret_ - start);
     case Qt::ImAnchorPosition:
         return static_cast<int>(std::clamp(anchor_, start, text_.rowEnd(row)) - start);
