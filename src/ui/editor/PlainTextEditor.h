@@ -20,6 +20,8 @@
 
 namespace quelmaro {
 
+enum class EditorAction;
+
 class PlainTextEditor : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -132,8 +134,8 @@ private:
     std::size_t lineStart(std::size_t position) const;
     std::size_t lineEnd(std::size_t position) const;
     bool isWordByte(std::size_t position) const;
-    bool handleMoveKey(QKeyEvent* event);
-    bool handleEditKey(QKeyEvent* event);
+    // What a row of the key table does; `select` for a move that extends the selection.
+    void runKey(EditorAction action, bool select, const QKeyEvent* event);
 
     // The view.
     ScreenLine screenLineOf(std::size_t position) const;
