@@ -8,6 +8,22 @@
 // every form become row breaks and NUL is dropped. With the Windows-1252 table a character outside
 // it becomes "?"; with the calculator's, the text is converted as a UTF-8 file is (its symbols,
 // ASCII look-alikes, "?" for the rest).
+//
+// Why not QPlainTextEdit: its QTextDocument builds a block per row, which took about 880 ms for
+// 300,000 rows; loading such a text on step 2 cost about 41 times what the command line takes, and
+// the analysis about 15 times, where 3 times is the target. Keeping the bytes and laying out only
+// what is shown brings them to about 2.2 and 1.7 times (bench/run_gui.sh). The price: the editing
+// a user expects (keys, mouse, undo, clipboard, input methods, accessibility) is written here.
+//
+// The files:
+//   PlainTextEditor.h/.cpp     the widget: text, caret and selection, edits and undo, the view and
+//                              its scrolling, painting;
+//   PlainTextEditorInput.cpp   keys, mouse, wheel, input methods, clipboard, drops, context menu,
+//                              and the caret moves they make;
+//   EditorKeys.h               the key table: which key does what (change a key there);
+//   RowLayouts.h/.cpp          the rows laid out into on-screen lines, cached;
+//   EditorAccessibility.h/.cpp what screen readers see and are told;
+//   QtEditorLines.h/.cpp       the editor lines (the window's view of the text) over this widget.
 
 #include "document/EditHistory.h"
 #include "document/TextBuffer.h"
