@@ -3,6 +3,8 @@
 
 #include "ui/editor/PlainTextEditor.h"
 
+#include "ui/editor/EditorKeys.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetricsF>
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -779,6 +782,218 @@ TEST_F(PlainTextEditorSignal, TextChangedComesOncePerEditAndNeverForTheCaret)
     EXPECT_EQ(changes, 2);
     undoKey();
     EXPECT_EQ(changes, 2) << "nothing to undo";
+}
+
+// The key table: every key it names is the editor's before the window's shortcuts, and does what
+// its row says.
+
+const char* nameOf(EditorAction action)
+{
+    using A = EditorAction;
+    switch (action) {
+    case A::NextChar: return "NextChar";
+    case A::PreviousChar: return "PreviousChar";
+    case A::NextWord: return "NextWord";
+    case A::PreviousWord: return "PreviousWord";
+    case A::NextLine: return "NextLine";
+    case A::PreviousLine: return "PreviousLine";
+    case A::NextPage: return "NextPage";
+    case A::PreviousPage: return "PreviousPage";
+    case A::StartOfLine: return "StartOfLine";
+    case A::EndOfLine: return "EndOfLine";
+    case A::StartOfRow: return "StartOfRow";
+    case A::EndOfRow: return "EndOfRow";
+    case A::StartOfText: return "StartOfText";
+    case A::EndOfText: return "EndOfText";
+    case A::Undo: return "Undo";
+    case A::Redo: return "Redo";
+    case A::Cut: return "Cut";
+    case A::Copy: return "Copy";
+    case A::Paste: return "Paste";
+    case A::SelectAll: return "SelectAll";
+    case A::DeleteWordBefore: return "DeleteWordBefore";
+    case A::DeleteWordAfter: return "DeleteWordAfter";
+    case A::DeleteBefore: return "DeleteBefore";
+    case A::DeleteAfter: return "DeleteAfter";
+    case A::BreakRow: return "BreakRow";
+    case A::SwitchOverwrite: return "SwitchOverwrite";
+    case A::Type: return "Type";
+    }
+    return "?";
+}
+
+// A key of a row on this platform, with the text it types.
+struct TableKey {
+    QKeyCombination combination;
+    QString text;
+    bool select = false;
+};
+
+std::vector<TableKey> keysOf(const EditorKey& row)
+{
+    std::vector<TableKey> keys;
+    const auto addStandard = [&](QKeySequence::StandardKey standard, bool select) {
+        for (const QKeySequence& sequence : QKeySequence::keyBindings(standard))
+            keys.push_back({sequence[0], {}, select});
+    };
+    addStandard(row.standard, false);
+    addStandard(row.selecting, true);
+    if (row.standard == QKeySequence::UnknownKey && row.key != Qt::Key_unknown) {
+        keys.push_back({QKeyCombination(row.key), {}});
+        for (const Qt::KeyboardModifier modifier : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier,
+                                                    Qt::MetaModifier, Qt::KeypadModifier, Qt::GroupSwitchModifier})
+            if (row.modifiers & modifier)
+                keys.push_back({QKeyCombination(modifier, row.key), {}});
+    } else if (row.standard == QKeySequence::UnknownKey) {
+        keys.push_back({QKeyCombination(Qt::Key_X), QStringLiteral("x")});
+        keys.push_back({QKeyCombination(Qt::ShiftModifier, Qt::Key_X), QStringLiteral("X")});
+        keys.push_back({QKeyCombination(Qt::Key_Eacute), QString::fromUtf8("é")});
+        keys.push_back({QKeyCombination(Qt::Key_unknown), QString::fromUtf8("€")});
+    }
+    return keys;
+}
+
+// Three equal rows, so that Up and Down keep the column exactly.
+const std::string kEqualRows = "one two three\r\none two three\r\none two three";
+
+std::string withMiddleRow(const std::string& row)
+{
+    return "one two three\r\n" + row + "\r\none two three";
+}
+
+// What a key finds and leaves: the selection, the clipboard and the overwrite mode.
+struct Outcome {
+    std::size_t anchor;
+    std::size_t caret;
+    std::string after;
+    std::size_t anchorAfter;
+    std::size_t caretAfter;
+    QString clipboard = QStringLiteral("before");
+    bool overwrite = false;
+    std::function<void(PlainTextEditor&)> prepare = {};
+};
+
+// From "one tw|o three" in the middle row (position 21), in a view that shows every row.
+Outcome outcomeOf(EditorAction action, bool select, const QString& typed)
+{
+    using A = EditorAction;
+    const auto move = [select](std::size_t to) { return Outcome{21, 21, kEqualRows, select ? 21 : to, to}; };
+    const auto edit = [](std::string row, std::size_t caret) {
+        return Outcome{21, 21, withMiddleRow(row), caret, caret};
+    };
+    switch (action) {
+    case A::NextChar: return move(22);
+    case A::PreviousChar: return move(20);
+    case A::NextWord: return move(23);
+    case A::PreviousWord: return move(19);
+    case A::NextLine: return move(36);
+    case A::PreviousLine: return move(6);
+    // Every row is in view: a page down or up is past the last or the first row.
+    case A::NextPage: return move(43);
+    case A::PreviousPage: return move(0);
+    // The rows do not wrap: their lines are the rows.
+    case A::StartOfLine:
+    case A::StartOfRow: return move(15);
+    case A::EndOfLine:
+    case A::EndOfRow: return move(28);
+    case A::StartOfText: return move(0);
+    case A::EndOfText: return move(43);
+    case A::Undo: {
+        Outcome o = move(21);
+        o.prepare = [](PlainTextEditor& e) { QTest::keyClicks(&e, QStringLiteral("x")); };
+        return o;
+    }
+    case A::Redo: {
+        Outcome o = edit("one twxo three", 22);
+        o.prepare = [](PlainTextEditor& e) {
+            QTest::keyClicks(&e, QStringLiteral("x"));
+            e.undo();
+        };
+        return o;
+    }
+    case A::Cut: return {19, 22, withMiddleRow("one  three"), 19, 19, QStringLiteral("two")};
+    case A::Copy: return {19, 22, kEqualRows, 19, 22, QStringLiteral("two")};
+    case A::Paste: return edit("one twbeforeo three", 27);
+    case A::SelectAll: return {21, 21, kEqualRows, 0, 43};
+    case A::DeleteWordBefore: return edit("one o three", 19);
+    case A::DeleteWordAfter: return edit("one twthree", 21);
+    case A::DeleteBefore: return edit("one to three", 20);
+    case A::DeleteAfter: return edit("one tw three", 21);
+    case A::BreakRow: return edit("one tw\r\no three", 23);
+    case A::SwitchOverwrite: {
+        Outcome o = move(21);
+        o.overwrite = true;
+        return o;
+    }
+    case A::Type: {
+        const std::string bytes = toBytes(typed, CharacterTable::Windows1252);
+        return edit("one tw" + bytes + "o three", 21 + bytes.size());
+    }
+    }
+    return {};
+}
+
+// Whether the editor takes a key before the window's shortcuts would see it.
+bool takenBeforeShortcuts(PlainTextEditor& editor, const TableKey& key)
+{
+    QKeyEvent override(QEvent::ShortcutOverride, key.combination.key(), key.combination.keyboardModifiers(),
+                       key.text);
+    override.ignore();
+    QApplication::sendEvent(&editor, &override);
+    return override.isAccepted();
+}
+
+class KeyTableRows : public EditorFixture, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(KeyTableRows, AreTheEditorsBeforeTheShortcutsAndDoWhatTheRowSays)
+{
+    const EditorKey& row = kEditorKeys[GetParam()];
+    const std::vector<TableKey> keys = keysOf(row);
+    if (keys.empty())
+        GTEST_SKIP() << "no key for this row on this platform";
+    for (const TableKey& key : keys) {
+        SCOPED_TRACE(QKeySequence(key.combination).toString().toStdString() + " " + key.text.toStdString());
+        const Outcome o = outcomeOf(row.action, key.select, key.text);
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        editor.setOverwriteMode(false);
+        load(kEqualRows, 21, 21);
+        if (o.prepare)
+            o.prepare(editor);
+        editor.setSelection(o.anchor, o.caret);
+
+        // Keys with Alt stay the window's mnemonics.
+        EXPECT_EQ(takenBeforeShortcuts(editor, key), !(key.combination.keyboardModifiers() & Qt::AltModifier));
+        QTest::sendKeyEvent(QTest::Click, &editor, key.combination.key(), key.text,
+                            key.combination.keyboardModifiers());
+        EXPECT_EQ(bytes(), o.after);
+        EXPECT_EQ(editor.caretPosition(), o.caretAfter);
+        EXPECT_EQ(editor.selectionStart() + editor.selectionEnd() - editor.caretPosition(), o.anchorAfter);
+        EXPECT_EQ(QApplication::clipboard()->text(), o.clipboard);
+        EXPECT_EQ(editor.overwriteMode(), o.overwrite);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainTextEditor, KeyTableRows, ::testing::Range<std::size_t>(0, std::size(kEditorKeys)),
+                         [](const auto& info) {
+                             return "Row" + std::to_string(info.param) + nameOf(kEditorKeys[info.param].action);
+                         });
+
+using PlainTextEditorKeys = EditorFixture;
+
+TEST_F(PlainTextEditorKeys, KeysOutsideTheTableAreLeftToTheWindowsShortcuts)
+{
+    load(kEqualRows, 21, 21);
+    const TableKey others[] = {
+        {QKeyCombination(Qt::Key_F2), {}}, // the window's jump to the label field
+        {QKeyCombination(Qt::Key_Escape), {}},
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_Return), {}},
+        {QKeyCombination(Qt::AltModifier, Qt::Key_P), QStringLiteral("p")}, // a button's mnemonic
+        {QKeyCombination(Qt::AltModifier, Qt::Key_Backspace), {}},
+    };
+    for (const TableKey& key : others) {
+        SCOPED_TRACE(QKeySequence(key.combination).toString().toStdString());
+        EXPECT_FALSE(takenBeforeShortcuts(editor, key));
+    }
 }
 
 } // namespace

@@ -230,13 +230,13 @@ void PlainTextEditor::relayout()
     viewport()->update();
 }
 
-PlainTextEditor::ScreenLine PlainTextEditor::lastLine()
+PlainTextEditor::ScreenLine PlainTextEditor::lastLine() const
 {
     const int row = text_.rowCount() - 1;
     return {row, layouts_.lineCount(row) - 1};
 }
 
-PlainTextEditor::ScreenLine PlainTextEditor::nextLine(ScreenLine at)
+PlainTextEditor::ScreenLine PlainTextEditor::nextLine(ScreenLine at) const
 {
     if (at.line + 1 < layouts_.lineCount(at.row))
         return {at.row, at.line + 1};
@@ -245,7 +245,7 @@ PlainTextEditor::ScreenLine PlainTextEditor::nextLine(ScreenLine at)
     return at;
 }
 
-PlainTextEditor::ScreenLine PlainTextEditor::previousLine(ScreenLine at)
+PlainTextEditor::ScreenLine PlainTextEditor::previousLine(ScreenLine at) const
 {
     if (at.line > 0)
         return {at.row, at.line - 1};
@@ -254,7 +254,7 @@ PlainTextEditor::ScreenLine PlainTextEditor::previousLine(ScreenLine at)
     return at;
 }
 
-PlainTextEditor::ScreenLine PlainTextEditor::topEndingAt(ScreenLine bottom)
+PlainTextEditor::ScreenLine PlainTextEditor::topEndingAt(ScreenLine bottom) const
 {
     // Walks up from `bottom` while the lines still fit into the view.
     const qreal room = viewport()->height() - 2 * kMargin;
@@ -310,7 +310,7 @@ void PlainTextEditor::scrollToEnd()
     setTop(topEndingAt(lastLine()));
 }
 
-PlainTextEditor::ScreenLine PlainTextEditor::screenLineOf(std::size_t position)
+PlainTextEditor::ScreenLine PlainTextEditor::screenLineOf(std::size_t position) const
 {
     const int row = text_.rowOf(position);
     return {row, layouts_.lineOf(row, static_cast<int>(position - text_.rowStart(row)))};
@@ -327,7 +327,7 @@ void PlainTextEditor::ensureCaretVisible()
         setTop(lowest);
 }
 
-qreal PlainTextEditor::columnX(std::size_t position)
+qreal PlainTextEditor::columnX(std::size_t position) const
 {
     const int row = text_.rowOf(position);
     const int column = static_cast<int>(position - text_.rowStart(row));
@@ -335,7 +335,7 @@ qreal PlainTextEditor::columnX(std::size_t position)
     return layout.lineAt(layouts_.lineOf(row, column)).cursorToX(column);
 }
 
-std::size_t PlainTextEditor::positionAt(QPointF point)
+std::size_t PlainTextEditor::positionAt(QPointF point) const
 {
     qreal y = kMargin - layouts_.layout(top_.row).lineAt(top_.line).y();
     int row = top_.row;
@@ -355,7 +355,7 @@ std::size_t PlainTextEditor::positionAt(QPointF point)
     return text_.validPosition(text_.rowStart(row) + static_cast<std::size_t>(column));
 }
 
-QRect PlainTextEditor::cursorRect(std::size_t position)
+QRect PlainTextEditor::cursorRect(std::size_t position) const
 {
     position = text_.validPosition(position);
     const ScreenLine at = screenLineOf(position);

@@ -8,6 +8,22 @@
 // every form become row breaks and NUL is dropped. With the Windows-1252 table a character outside
 // it becomes "?"; with the calculator's, the text is converted as a UTF-8 file is (its symbols,
 // ASCII look-alikes, "?" for the rest).
+//
+// Why not QPlainTextEdit: its QTextDocument builds a block per row, which took about 880 ms for
+// 300,000 rows; loading such a text on step 2 cost about 41 times what the command line takes, and
+// the analysis about 15 times, where 3 times is the target. Keeping the bytes and laying out only
+// what is shown brings them to about 2.2 and 1.7 times (bench/run_gui.sh). The price: the editing
+// a user expects (keys, mouse, undo, clipboard, input methods, accessibility) is written here.
+//
+// The files:
+//   PlainTextEditor.h/.cpp     the widget: text, caret and selection, edits and undo, the view and
+//                              its scrolling, painting;
+//   PlainTextEditorInput.cpp   keys, mouse, wheel, input methods, clipboard, drops, context menu,
+//                              and the caret moves they make;
+//   EditorKeys.h               the key table: which key does what (change a key there);
+//   RowLayouts.h/.cpp          the rows laid out into on-screen lines, cached;
+//   EditorAccessibility.h/.cpp what screen readers see and are told;
+//   QtEditorLines.h/.cpp       the editor lines (the window's view of the text) over this widget.
 
 #include "document/EditHistory.h"
 #include "document/TextBuffer.h"
@@ -19,6 +35,8 @@
 #include <QBasicTimer>
 
 namespace quelmaro {
+
+enum class EditorAction;
 
 class PlainTextEditor : public QAbstractScrollArea {
     Q_OBJECT
@@ -57,8 +75,8 @@ public:
 
     // The place on screen of a position, in the viewport's coordinates: a caret-wide rectangle, null
     // when the position is not in view; and the position nearest to a point of the viewport.
-    QRect cursorRect(std::size_t position);
-    std::size_t positionAt(QPointF point);
+    QRect cursorRect(std::size_t position) const;
+    std::size_t positionAt(QPointF point) const;
 
     // In overwrite mode (Insert switches it) typed characters replace those after the caret.
     bool overwriteMode() const { return overwrite_; }
@@ -129,20 +147,20 @@ private:
     std::size_t previousWord(std::size_t position) const;
     std::size_t nextWord(std::size_t position) const;
     std::size_t verticalMove(std::size_t position, int lines);
-    std::size_t lineStart(std::size_t position);
-    std::size_t lineEnd(std::size_t position);
+    std::size_t lineStart(std::size_t position) const;
+    std::size_t lineEnd(std::size_t position) const;
     bool isWordByte(std::size_t position) const;
-    bool handleMoveKey(QKeyEvent* event);
-    bool handleEditKey(QKeyEvent* event);
+    // What a row of the key table does; `select` for a move that extends the selection.
+    void runKey(EditorAction action, bool select, const QKeyEvent* event);
 
     // The view.
-    ScreenLine screenLineOf(std::size_t position);
-    qreal columnX(std::size_t position);
-    ScreenLine nextLine(ScreenLine at);
-    ScreenLine previousLine(ScreenLine at);
+    ScreenLine screenLineOf(std::size_t position) const;
+    qreal columnX(std::size_t position) const;
+    ScreenLine nextLine(ScreenLine at) const;
+    ScreenLine previousLine(ScreenLine at) const;
     // The first line of a view whose last full line is `bottom`.
-    ScreenLine topEndingAt(ScreenLine bottom);
-    ScreenLine lastLine();
+    ScreenLine topEndingAt(ScreenLine bottom) const;
+    ScreenLine lastLine() const;
     void setTop(ScreenLine top);
     void ensureCaretVisible();
     void relayout();

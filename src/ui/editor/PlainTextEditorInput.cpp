@@ -2,6 +2,8 @@
 
 #include "ui/editor/PlainTextEditor.h"
 
+#include "ui/editor/EditorKeys.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -28,9 +30,25 @@ bool isTypedText(const QKeyEvent* event)
     return true;
 }
 
-bool isEnter(const QKeyEvent* event)
+struct KeyMatch {
+    const EditorKey* row = nullptr;
+    bool select = false;
+};
+
+// The row of the key table that names a key.
+KeyMatch findKey(const QKeyEvent* event)
 {
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    for (const EditorKey& row : kEditorKeys) {
+        if (row.selecting != QKeySequence::UnknownKey && event->matches(row.selecting))
+            return {&row, true};
+        const bool named = row.standard != QKeySequence::UnknownKey ? event->matches(row.standard)
+                           : row.key != Qt::Key_unknown
+                               ? event->key() == row.key && !(event->modifiers() & ~row.modifiers)
+                               : isTypedText(event);
+        if (named)
+            return {&row, false};
+    }
+    return {};
 }
 
 } // namespace
@@ -92,14 +110,14 @@ std::size_t PlainTextEditor::previousWord(std::size_t position) const
     return position;
 }
 
-std::size_t PlainTextEditor::lineStart(std::size_t position)
+std::size_t PlainTextEditor::lineStart(std::size_t position) const
 {
     const ScreenLine at = screenLineOf(position);
     return text_.rowStart(at.row) +
            static_cast<std::size_t>(layouts_.layout(at.row).lineAt(at.line).textStart());
 }
 
-std::size_t PlainTextEditor::lineEnd(std::size_t position)
+std::size_t PlainTextEditor::lineEnd(std::size_t position) const
 {
     const ScreenLine at = screenLineOf(position);
     const QTextLine line = layouts_.layout(at.row).lineAt(at.line);
@@ -133,76 +151,14 @@ std::size_t PlainTextEditor::verticalMove(std::size_t position, int lines)
 
 // Keys.
 
-bool PlainTextEditor::handleMoveKey(QKeyEvent* event)
+void PlainTextEditor::runKey(EditorAction action, bool select, const QKeyEvent* event)
 {
-    struct Move {
-        QKeySequence::StandardKey move;
-        QKeySequence::StandardKey select;
-    };
-    static const Move moves[] = {
-        {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar},
-        {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar},
-        {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord},
-        {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord},
-        {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine},
-        {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine},
-        {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage},
-        {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage},
-        {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine},
-        {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine},
-        {QKeySequence::MoveToStartOfBlock, QKeySequence::SelectStartOfBlock},
-        {QKeySequence::MoveToEndOfBlock, QKeySequence::SelectEndOfBlock},
-        {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument},
-        {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument},
-    };
-    for (const Move& m : moves) {
-        const bool select = event->matches(m.select);
-        if (!select && !event->matches(m.move))
-            continue;
-        std::size_t to = caret_;
-        const bool vertical = m.move == QKeySequence::MoveToNextLine ||
-                              m.move == QKeySequence::MoveToPreviousLine ||
-                              m.move == QKeySequence::MoveToNextPage ||
-                              m.move == QKeySequence::MoveToPreviousPage;
-        if (!vertical)
-            wantedX_ = -1;
-        switch (m.move) {
-        case QKeySequence::MoveToNextChar:
-            // Without Shift, an arrow key drops a selection at its side.
-            to = hasSelection() && !select ? selectionEnd() : nextPosition(caret_);
-            break;
-        case QKeySequence::MoveToPreviousChar:
-            to = hasSelection() && !select ? selectionStart() : previousPosition(caret_);
-            break;
-        case QKeySequence::MoveToNextWord: to = nextWord(caret_); break;
-        case QKeySequence::MoveToPreviousWord: to = previousWord(caret_); break;
-        case QKeySequence::MoveToNextLine: to = verticalMove(caret_, 1); break;
-        case QKeySequence::MoveToPreviousLine: to = verticalMove(caret_, -1); break;
-        case QKeySequence::MoveToNextPage:
-            scrollLines(visibleLines() - 1);
-            to = verticalMove(caret_, visibleLines() - 1);
-            break;
-        case QKeySequence::MoveToPreviousPage:
-            scrollLines(1 - visibleLines());
-            to = verticalMove(caret_, 1 - visibleLines());
-            break;
-        case QKeySequence::MoveToStartOfLine: to = lineStart(caret_); break;
-        case QKeySequence::MoveToEndOfLine: to = lineEnd(caret_); break;
-        case QKeySequence::MoveToStartOfBlock: to = text_.rowStart(text_.rowOf(caret_)); break;
-        case QKeySequence::MoveToEndOfBlock: to = text_.rowEnd(text_.rowOf(caret_)); break;
-        case QKeySequence::MoveToStartOfDocument: to = 0; break;
-        case QKeySequence::MoveToEndOfDocument: to = text_.size(); break;
-        default: break;
-        }
-        moveCaret(to, select);
-        return true;
-    }
-    return false;
-}
-
-bool PlainTextEditor::handleEditKey(QKeyEvent* event)
-{
+    using A = EditorAction;
     using Kind = EditHistory::Kind;
+    const auto move = [&](std::size_t to) {
+        wantedX_ = -1;
+        moveCaret(to, select);
+    };
     // A deleting key removes the selection when there is one, else what it names.
     const auto erase = [this](std::size_t from, std::size_t to, Kind kind) {
         if (hasSelection())
@@ -210,50 +166,61 @@ bool PlainTextEditor::handleEditKey(QKeyEvent* event)
         else
             userReplace(from, to, {}, kind);
     };
-    if (event->matches(QKeySequence::Undo)) {
-        undo();
-    } else if (event->matches(QKeySequence::Redo)) {
-        redo();
-    } else if (event->matches(QKeySequence::Cut)) {
-        cut();
-    } else if (event->matches(QKeySequence::Copy)) {
-        copy();
-    } else if (event->matches(QKeySequence::Paste)) {
-        paste();
-    } else if (event->matches(QKeySequence::SelectAll)) {
-        selectAll();
-    } else if (event->matches(QKeySequence::DeleteStartOfWord)) {
-        erase(previousWord(caret_), caret_, Kind::Other);
-    } else if (event->matches(QKeySequence::DeleteEndOfWord)) {
-        erase(caret_, nextWord(caret_), Kind::Other);
-    } else if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)) {
-        erase(previousPosition(caret_), caret_, Kind::Backspace);
-    } else if (event->matches(QKeySequence::Delete)) {
-        erase(caret_, nextPosition(caret_), Kind::DeleteForward);
-    } else if (isEnter(event) && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        // Shift+Enter too: the model knows only row breaks.
-        insertTyped(QStringLiteral("\n"), Kind::Other);
-    } else if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) {
-        setOverwriteMode(!overwrite_);
-    } else if (isTypedText(event) && overwrite_ && !hasSelection()) {
-        // Typing over the characters after the caret, never over the line break.
-        std::string typed = toModelBytes(event->text());
-        const std::size_t over = std::min(typed.size(), text_.rowEnd(text_.rowOf(caret_)) - caret_);
-        userReplace(caret_, caret_ + over, std::move(typed), Kind::Other);
-    } else if (isTypedText(event)) {
-        insertTyped(event->text(), Kind::Typing);
-    } else {
-        return false;
+    switch (action) {
+    // Without Shift, an arrow key drops a selection at its side.
+    case A::NextChar: move(hasSelection() && !select ? selectionEnd() : nextPosition(caret_)); break;
+    case A::PreviousChar: move(hasSelection() && !select ? selectionStart() : previousPosition(caret_)); break;
+    case A::NextWord: move(nextWord(caret_)); break;
+    case A::PreviousWord: move(previousWord(caret_)); break;
+    case A::NextLine: moveCaret(verticalMove(caret_, 1), select); break;
+    case A::PreviousLine: moveCaret(verticalMove(caret_, -1), select); break;
+    case A::NextPage:
+        scrollLines(visibleLines() - 1);
+        moveCaret(verticalMove(caret_, visibleLines() - 1), select);
+        break;
+    case A::PreviousPage:
+        scrollLines(1 - visibleLines());
+        moveCaret(verticalMove(caret_, 1 - visibleLines()), select);
+        break;
+    case A::StartOfLine: move(lineStart(caret_)); break;
+    case A::EndOfLine: move(lineEnd(caret_)); break;
+    case A::StartOfRow: move(text_.rowStart(text_.rowOf(caret_))); break;
+    case A::EndOfRow: move(text_.rowEnd(text_.rowOf(caret_))); break;
+    case A::StartOfText: move(0); break;
+    case A::EndOfText: move(text_.size()); break;
+    case A::Undo: undo(); break;
+    case A::Redo: redo(); break;
+    case A::Cut: cut(); break;
+    case A::Copy: copy(); break;
+    case A::Paste: paste(); break;
+    case A::SelectAll: selectAll(); break;
+    case A::DeleteWordBefore: erase(previousWord(caret_), caret_, Kind::Other); break;
+    case A::DeleteWordAfter: erase(caret_, nextWord(caret_), Kind::Other); break;
+    case A::DeleteBefore: erase(previousPosition(caret_), caret_, Kind::Backspace); break;
+    case A::DeleteAfter: erase(caret_, nextPosition(caret_), Kind::DeleteForward); break;
+    case A::BreakRow: insertTyped(QStringLiteral("\n"), Kind::Other); break;
+    case A::SwitchOverwrite: setOverwriteMode(!overwrite_); break;
+    case A::Type:
+        if (overwrite_ && !hasSelection()) {
+            // Typing over the characters after the caret, never over the line break.
+            std::string typed = toModelBytes(event->text());
+            const std::size_t over = std::min(typed.size(), text_.rowEnd(text_.rowOf(caret_)) - caret_);
+            userReplace(caret_, caret_ + over, std::move(typed), Kind::Other);
+        } else {
+            insertTyped(event->text(), Kind::Typing);
+        }
+        break;
     }
-    return true;
 }
 
 void PlainTextEditor::keyPressEvent(QKeyEvent* event)
 {
-    if (handleMoveKey(event) || handleEditKey(event))
+    if (const KeyMatch key = findKey(event); key.row) {
+        runKey(key.row->action, key.select, event);
         event->accept();
-    else
+    } else {
         QAbstractScrollArea::keyPressEvent(event);
+    }
 }
 
 bool PlainTextEditor::event(QEvent* event)
@@ -261,14 +228,7 @@ bool PlainTextEditor::event(QEvent* event)
     // The editor's own keys win over the window's shortcuts while it has the focus.
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
-        const bool ours = isTypedText(key) || isEnter(key) || key->key() == Qt::Key_Backspace ||
-                          key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
-                          key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Copy) ||
-                          key->matches(QKeySequence::Paste) || key->matches(QKeySequence::SelectAll) ||
-                          key->matches(QKeySequence::Delete) || key->key() == Qt::Key_Home ||
-                          key->key() == Qt::Key_End || key->key() == Qt::Key_Left ||
-                          key->key() == Qt::Key_Right || key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
-        if (ours && !(key->modifiers() & Qt::AltModifier)) {
+        if (findKey(key).row && !(key->modifiers() & Qt::AltModifier)) {
             event->accept();
             return true;
         }
@@ -305,14 +265,13 @@ void PlainTextEditor::inputMethodEvent(QInputMethodEvent* event)
 
 QVariant PlainTextEditor::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    auto& self = const_cast<PlainTextEditor&>(*this);
     const int row = text_.rowOf(caret_);
     const std::size_t start = text_.rowStart(row);
     switch (query) {
     case Qt::ImEnabled: return true;
     case Qt::ImHints: return static_cast<int>(Qt::ImhMultiLine);
     case Qt::ImFont: return font();
-    case Qt::ImCursorRectangle: return QRectF(self.cursorRect(caret_).translated(viewport()->pos()));
+    case Qt::ImCursorRectangle: return QRectF(cursorRect(caret_).translated(viewport()->pos()));
     case Qt::ImCursorPosition: return static_cast<int>(caret_ - start);
     case Qt::ImAnchorPosition:
         return static_cast<int>(std::clamp(anchor_, start, text_.rowEnd(row)) - start);

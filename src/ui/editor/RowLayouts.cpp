@@ -48,7 +48,7 @@ qreal RowLayouts::lineSpacing() const
     return QFontMetricsF(font_).lineSpacing();
 }
 
-const QTextLayout& RowLayouts::layout(int row)
+const QTextLayout& RowLayouts::layout(int row) const
 {
     auto found = layouts_.find(row);
     if (found != layouts_.end())
@@ -75,14 +75,14 @@ const QTextLayout& RowLayouts::layout(int row)
     return *layouts_.emplace(row, std::move(layout)).first->second;
 }
 
-qreal RowLayouts::height(int row)
+qreal RowLayouts::height(int row) const
 {
     const QTextLayout& rowLayout = layout(row);
     const QTextLine last = rowLayout.lineAt(rowLayout.lineCount() - 1);
     return last.y() + last.height();
 }
 
-int RowLayouts::lineOf(int row, int column)
+int RowLayouts::lineOf(int row, int column) const
 {
     const QTextLayout& rowLayout = layout(row);
     const QTextLine line = rowLayout.lineForTextPosition(column);

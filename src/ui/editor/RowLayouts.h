@@ -27,12 +27,13 @@ public:
     void setPreedit(int row, int column, const QString& text);
 
     // The row laid out: its lines stacked from y = 0, one line at least. The reference holds until
-    // the next call that lays out another row (the cache may start again then).
-    const QTextLayout& layout(int row);
-    qreal height(int row);
-    int lineCount(int row) { return layout(row).lineCount(); }
+    // the next call that lays out another row (the cache may start again then). Laying out fills
+    // the cache only, so the queries are const.
+    const QTextLayout& layout(int row) const;
+    qreal height(int row) const;
+    int lineCount(int row) const { return layout(row).lineCount(); }
     // The on-screen line of a row that holds a column.
-    int lineOf(int row, int column);
+    int lineOf(int row, int column) const;
     // The height of one line of the font.
     qreal lineSpacing() const;
 
@@ -44,7 +45,7 @@ private:
     int preeditRow_ = -1;
     int preeditColumn_ = 0;
     QString preedit_;
-    std::unordered_map<int, std::unique_ptr<QTextLayout>> layouts_;
+    mutable std::unordered_map<int, std::unique_ptr<QTextLayout>> layouts_;
 };
 
 } // namespace quelmaro
