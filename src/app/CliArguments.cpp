@@ -1,11 +1,16 @@
 #include "app/CliArguments.h"
 
+#include "identity/Identity.h"
+
 #include <functional>
 #include <map>
 
 namespace quelmaro {
 
-const char* const kVersionText = "quelmaro-cli 1.6b\n";
+std::string versionText()
+{
+    return std::string(identity::kCliProgram) + ' ' + identity::kVersion + '\n';
+}
 
 const char* const kUsageText =
     "uso: quelmaro-cli analisar ENTRADA [-o SAIDA] [--codificacao cp1252|utf8|auto]\n"

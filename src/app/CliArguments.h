@@ -44,6 +44,7 @@ CliCommand parseArguments(const std::vector<std::string>& args);
 
 extern const char* const kUsageText;
 extern const char* const kHelpText;
-extern const char* const kVersionText;
+// The line of --version: the program and its version.
+std::string versionText();
 
 } // namespace quelmaro

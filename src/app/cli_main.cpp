@@ -263,7 +263,7 @@ int runCommand(const CliCommand& command)
 {
     switch (command.kind) {
     case CliCommand::Kind::Help: std::fputs(kHelpText, stdout); return kOk;
-    case CliCommand::Kind::Version: std::fputs(kVersionText, stdout); return kOk;
+    case CliCommand::Kind::Version: std::fputs(versionText().c_str(), stdout); return kOk;
     case CliCommand::Kind::Analisar: return analisar(command);
     case CliCommand::Kind::Gerar: return gerar(command);
     }

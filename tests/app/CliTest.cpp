@@ -1,6 +1,7 @@
 // quelmaro-cli run as a separate program, as a user or a script runs it.
 
 #include "document/Markup.h"
+#include "identity/Identity.h"
 #include "support/CliRun.h"
 #include "support/TempDir.h"
 
@@ -42,7 +43,7 @@ TEST_F(Cli, VersionAndHelp)
 {
     const CliResult version = run({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "quelmaro-cli 1.6b\n");
+    EXPECT_EQ(version.out, "quelmaro-cli " + std::string(identity::kVersion) + "\n");
 
     const CliResult help = run({"--help"});
     EXPECT_EQ(help.status, 0);

@@ -1,5 +1,6 @@
 // The main window as it opens, its about window and leaving the program.
 
+#include "identity/Identity.h"
 #include "ui/support/MainWindowFixture.h"
 
 #include <QStatusBar>
@@ -13,7 +14,8 @@ using ::testing::ElementsAre;
 
 TEST_F(MainWindow, OpensOnStep1WithEveryControlInItsInitialState)
 {
-    EXPECT_EQ(w().windowTitle(), "Quelmaro 1.6b - by Ardaneth");
+    const QString version = QString::fromLatin1(identity::kVersion);
+    EXPECT_EQ(w().windowTitle(), QStringLiteral("Quelmaro %1 - by Ardaneth").arg(version));
     EXPECT_EQ(w().size(), QSize(536, 348));
     EXPECT_EQ(w().minimumSize(), w().maximumSize());
     EXPECT_FALSE(w().windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint |
@@ -132,7 +134,7 @@ TEST_F(MainWindow, AboutWindowShowsItsMessageEveryTime)
     EXPECT_EQ(dialogs.seen()[0].title, "Autor...");
     const QStringList lines = about->lbMensagem->text().split(u'\n');
     ASSERT_EQ(lines.size(), 18);
-    EXPECT_EQ(lines[0], "Quelmaro versão 1.6b.");
+    EXPECT_EQ(lines[0], QStringLiteral("Quelmaro versão %1.").arg(QString::fromLatin1(identity::kVersion)));
     EXPECT_EQ(lines[1], "");
     EXPECT_EQ(lines[2], "Por");
     for (int k = 3; k <= 8; ++k) {

@@ -1,5 +1,6 @@
 #include "ui/window/DesktopProgram.h"
 
+#include "identity/Identity.h"
 #include "output/Destination.h"
 #include "ui/widgets/Glyphs.h"
 #include "ui/window/UPrincipal.h"
@@ -12,12 +13,12 @@ namespace quelmaro {
 
 int runDesktopProgram()
 {
-    QApplication::setApplicationName(QStringLiteral("Quelmaro"));
+    QApplication::setApplicationName(QString::fromLatin1(identity::kName));
     // No display name: the platform would add it to every window's caption.
-    QApplication::setApplicationVersion(QString::fromLatin1(Versao));
+    QApplication::setApplicationVersion(QString::fromLatin1(identity::kVersion));
     QApplication::setWindowIcon(programIcon());
     // Matches the window with its desktop entry (and so its icon) under Wayland.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.quelmaro"));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(identity::kAppId));
 
     TfrSobre frSobre;
     TfrPrincipal frPrincipal(defaultOutputRoot(), frSobre);

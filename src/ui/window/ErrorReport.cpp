@@ -1,6 +1,7 @@
 #include "ui/window/ErrorReport.h"
 
 #include "document/Error.h"
+#include "identity/Identity.h"
 
 #include <QMessageBox>
 
@@ -11,7 +12,7 @@ namespace quelmaro {
 
 void showErrorReport(QWidget* parent, const QString& message)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Quelmaro"), message, QMessageBox::Ok,
+    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(identity::kName), message, QMessageBox::Ok,
                     parent);
     box.exec();
 }

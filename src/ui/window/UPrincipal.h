@@ -33,9 +33,6 @@ class SearchAnimation;
 class SpeedButton;
 class TfrSobre;
 
-// The program's version, part of the captions and of the about text.
-inline constexpr const char* Versao = "1.6b";
-
 class TfrPrincipal : public QWidget {
     Q_OBJECT
 public:

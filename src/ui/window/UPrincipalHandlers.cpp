@@ -8,6 +8,7 @@
 #include "document/SeparatorInsertion.h"
 #include "document/TextFile.h"
 #include "document/Utf8Conversion.h"
+#include "identity/Identity.h"
 #include "output/Destination.h"
 #include "output/GenerationRun.h"
 #include "output/OutputCheck.h"
@@ -90,7 +91,7 @@ void showNoSeparatorWarning(QWidget* parent)
 
 void TfrPrincipal::FormCreate()
 {
-    setWindowTitle(QStringLiteral("Quelmaro ") + QString::fromLatin1(Versao) +
+    setWindowTitle(QString::fromLatin1(identity::kName) + u' ' + QString::fromLatin1(identity::kVersion) +
                    QStringLiteral(" - by Ardaneth"));
     std::error_code ignored; // a root that cannot be made shows up on the next step
     std::filesystem::create_directories(outputRoot_, ignored);

@@ -1,8 +1,8 @@
 #include "ui/window/USobre.h"
 
+#include "identity/Identity.h"
 #include "ui/widgets/Glyphs.h"
 #include "ui/widgets/SpeedButton.h"
-#include "ui/window/UPrincipal.h"
 #include "ui/widgets/WindowFont.h"
 
 #include <QLabel>
@@ -38,7 +38,8 @@ QString TfrSobre::message()
 {
     const QString indent(5, u' ');
     const QStringList lines = {
-        QStringLiteral("Quelmaro versão ") + QString::fromLatin1(Versao) + u'.',
+        QString::fromLatin1(identity::kName) + QStringLiteral(" versão ") +
+            QString::fromLatin1(identity::kVersion) + u'.',
         QString(),
         QStringLiteral("Por"),
         indent + QStringLiteral("Ardaneth"),
