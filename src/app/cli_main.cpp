@@ -301,7 +301,7 @@ int run(const std::vector<std::string>& args)
         return status;
     } catch (const Interrupted&) {
     } catch (const std::exception& e) {
-        failure = withFinalStop(e.what());
+        failure = failureMessage(e);
     }
     // A failure while a signal was pending (a read it cut short) is the signal's doing.
     endIfInterrupted();

@@ -1,5 +1,7 @@
 #include "document/Error.h"
 
+#include <new>
+
 namespace quelmaro {
 
 std::string withFinalStop(const std::string& message)
@@ -7,6 +9,13 @@ std::string withFinalStop(const std::string& message)
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
         return message + '.';
     return message;
+}
+
+std::string failureMessage(const std::exception& error)
+{
+    if (dynamic_cast<const std::bad_alloc*>(&error))
+        return withFinalStop("Out of memory");
+    return withFinalStop(error.what());
 }
 
 } // namespace quelmaro

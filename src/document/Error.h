@@ -2,6 +2,7 @@
 // The one error type of the program: raised where a failure arises, carrying the message that the
 // user sees. Entry points catch it (the window's handler wrapper, the command line's main).
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -15,6 +16,10 @@ public:
 // The message as the error report shows it: a "." is added when the last character has a code
 // above that of "." (46), so "Disk full" reads "Disk full." and "continuar..." stays as it is.
 std::string withFinalStop(const std::string& message);
+
+// What an entry point reports of an error that reached it, with its final stop: the error's own
+// message, and "Out of memory" for a failed allocation, whose own names only its type.
+std::string failureMessage(const std::exception& error);
 
 } // namespace quelmaro
 

@@ -6,7 +6,6 @@
 #include <QMessageBox>
 
 #include <exception>
-#include <new>
 
 namespace quelmaro {
 
@@ -23,12 +22,10 @@ void runHandler(QWidget* parent, const std::function<void()>& handler)
     try {
         handler();
         return;
-    } catch (const std::bad_alloc&) {
-        message = QStringLiteral("Out of memory");
     } catch (const std::exception& e) {
-        message = QString::fromStdString(e.what());
+        message = QString::fromStdString(failureMessage(e));
     }
-    showErrorReport(parent, QString::fromStdString(withFinalStop(message.toStdString())));
+    showErrorReport(parent, message);
 }
 
 } // namespace quelmaro
