@@ -12,57 +12,61 @@ std::string versionText()
     return std::string(identity::kCliProgram) + ' ' + identity::kVersion + '\n';
 }
 
-const char* const kUsageText =
-    "uso: quelmaro-cli analisar ENTRADA [-o SAIDA] [--codificacao cp1252|utf8|auto]\n"
-    "     quelmaro-cli gerar ENTRADA [--raiz DIR] [--destino NOME] [--analisar]\n"
-    "                  [--esquema 0|1|2|3] [--angulo D|R|G] [--fracao .|,] [--indexar] [--sem-ordenar]\n"
-    "                  [--codificacao cp1252|utf8|auto] [--estrito] [--seguro]\n"
-    "     quelmaro-cli --help | --version\n";
+// The lines that go on with a form line up under its first argument.
+std::string usageText()
+{
+    const std::string program = std::string(identity::kCliProgram) + ' ';
+    const std::string lead(5, ' '); // as wide as "uso: "
+    const std::string more(lead.size() + program.size(), ' ');
+    return "uso: " + program + "analisar ENTRADA [-o SAIDA] [--codificacao cp1252|utf8|auto]\n" +
+           lead + program + "gerar ENTRADA [--raiz DIR] [--destino NOME] [--analisar]\n" +
+           more + "[--esquema 0|1|2|3] [--angulo D|R|G] [--fracao .|,] [--indexar] [--sem-ordenar]\n" +
+           more + "[--codificacao cp1252|utf8|auto] [--estrito] [--seguro]\n" +
+           lead + program + "--help | --version\n";
+}
 
-const char* const kHelpText =
-    "quelmaro-cli: prepara textos para a calculadora HP 48.\n"
-    "\n"
-    "uso: quelmaro-cli analisar ENTRADA [-o SAIDA] [--codificacao cp1252|utf8|auto]\n"
-    "     quelmaro-cli gerar ENTRADA [--raiz DIR] [--destino NOME] [--analisar]\n"
-    "                  [--esquema 0|1|2|3] [--angulo D|R|G] [--fracao .|,] [--indexar] [--sem-ordenar]\n"
-    "                  [--codificacao cp1252|utf8|auto] [--estrito] [--seguro]\n"
-    "     quelmaro-cli --help | --version\n"
-    "\n"
-    "Comandos:\n"
-    "  analisar     Analisa o texto (junta seções vazias, remove linhas vazias, espaça os\n"
-    "               separadores e normaliza os rótulos) e grava o resultado.\n"
-    "  gerar        Gera \"Original.txt\", um arquivo HP0000, HP0001, ... por seção e o\n"
-    "               instalador \"instala\" na pasta DIR/NOME, e mostra o caminho dessa pasta.\n"
-    "\n"
-    "ENTRADA é um arquivo de texto; \"-\" lê a entrada padrão.\n"
-    "\n"
-    "Opções:\n"
-    "  -o SAIDA          arquivo de saída de analisar (padrão: a saída padrão)\n"
-    "  --raiz DIR        pasta raiz da saída (padrão: SaidaHP na pasta pessoal)\n"
-    "  --destino NOME    pasta de destino dentro da raiz; \"\\\" ou \"/\" criam subpastas\n"
-    "                    (padrão: a data e a hora atuais, como 21_12_2023_14_30_00)\n"
-    "  --analisar        analisa o texto antes de gerar (padrão: não)\n"
-    "  --esquema N       esquema de tradução ASCII da calculadora, 0 a 3 (padrão: 3)\n"
-    "  --angulo L        modo de ângulo: D graus, R radianos, G grados (padrão: D)\n"
-    "  --fracao C        marca de fração: . ponto ou , vírgula (padrão: .)\n"
-    "  --indexar         acrescenta ~0000, ~0001, ... aos rótulos (padrão: não)\n"
-    "  --sem-ordenar     não ordena os rótulos no menu da calculadora (padrão: ordena)\n"
-    "  --estrito         os problemas que a verificação encontra para a calculadora (aspas,\n"
-    "                    sequências com \"\\\", rótulos repetidos ou inválidos, ...) são um erro:\n"
-    "                    nada é gravado e a saída é 4 (padrão: são avisos)\n"
-    "  --seguro          grava as seções para que a calculadora as receba como estão: cada \"\\\"\n"
-    "                    como \"\\\\\" nos esquemas 2 e 3, e no esquema 3 uma seção com aspas como um\n"
-    "                    programa que refaz a string (padrão: não)\n"
-    "  --codificacao C   como ler a ENTRADA, em analisar e gerar (padrão: cp1252)\n"
-    "                    cp1252: cada byte como está, um caractere Windows-1252;\n"
-    "                    utf8: converte do UTF-8 para os caracteres da calculadora (símbolos como\n"
-    "                    π e ≤ ganham os seus códigos; o que não tem equivalente vira \"?\", com um\n"
-    "                    aviso); um texto que não está em UTF-8 é recusado;\n"
-    "                    auto: converte quando o texto é UTF-8 com caracteres fora do ASCII\n"
-    "  --help            mostra esta ajuda\n"
-    "  --version         mostra a versão\n"
-    "\n"
-    "Saída: 0 sucesso; 1 o texto não tem separador; 2 uso incorreto; 3 outro erro; 4 problemas com --estrito.\n";
+std::string helpText()
+{
+    return std::string(identity::kCliProgram) + ": prepara textos para a calculadora HP 48.\n"
+           "\n" +
+           usageText() +
+           "\n"
+           "Comandos:\n"
+           "  analisar     Analisa o texto (junta seções vazias, remove linhas vazias, espaça os\n"
+           "               separadores e normaliza os rótulos) e grava o resultado.\n"
+           "  gerar        Gera \"Original.txt\", um arquivo HP0000, HP0001, ... por seção e o\n"
+           "               instalador \"instala\" na pasta DIR/NOME, e mostra o caminho dessa pasta.\n"
+           "\n"
+           "ENTRADA é um arquivo de texto; \"-\" lê a entrada padrão.\n"
+           "\n"
+           "Opções:\n"
+           "  -o SAIDA          arquivo de saída de analisar (padrão: a saída padrão)\n"
+           "  --raiz DIR        pasta raiz da saída (padrão: SaidaHP na pasta pessoal)\n"
+           "  --destino NOME    pasta de destino dentro da raiz; \"\\\" ou \"/\" criam subpastas\n"
+           "                    (padrão: a data e a hora atuais, como 21_12_2023_14_30_00)\n"
+           "  --analisar        analisa o texto antes de gerar (padrão: não)\n"
+           "  --esquema N       esquema de tradução ASCII da calculadora, 0 a 3 (padrão: 3)\n"
+           "  --angulo L        modo de ângulo: D graus, R radianos, G grados (padrão: D)\n"
+           "  --fracao C        marca de fração: . ponto ou , vírgula (padrão: .)\n"
+           "  --indexar         acrescenta ~0000, ~0001, ... aos rótulos (padrão: não)\n"
+           "  --sem-ordenar     não ordena os rótulos no menu da calculadora (padrão: ordena)\n"
+           "  --estrito         os problemas que a verificação encontra para a calculadora (aspas,\n"
+           "                    sequências com \"\\\", rótulos repetidos ou inválidos, ...) são um erro:\n"
+           "                    nada é gravado e a saída é 4 (padrão: são avisos)\n"
+           "  --seguro          grava as seções para que a calculadora as receba como estão: cada \"\\\"\n"
+           "                    como \"\\\\\" nos esquemas 2 e 3, e no esquema 3 uma seção com aspas como um\n"
+           "                    programa que refaz a string (padrão: não)\n"
+           "  --codificacao C   como ler a ENTRADA, em analisar e gerar (padrão: cp1252)\n"
+           "                    cp1252: cada byte como está, um caractere Windows-1252;\n"
+           "                    utf8: converte do UTF-8 para os caracteres da calculadora (símbolos como\n"
+           "                    π e ≤ ganham os seus códigos; o que não tem equivalente vira \"?\", com um\n"
+           "                    aviso); um texto que não está em UTF-8 é recusado;\n"
+           "                    auto: converte quando o texto é UTF-8 com caracteres fora do ASCII\n"
+           "  --help            mostra esta ajuda\n"
+           "  --version         mostra a versão\n"
+           "\n"
+           "Saída: 0 sucesso; 1 o texto não tem separador; 2 uso incorreto; 3 outro erro; 4 problemas com --estrito.\n";
+}
 
 namespace {
 

@@ -42,8 +42,10 @@ public:
 // `args` without the program name.
 CliCommand parseArguments(const std::vector<std::string>& args);
 
-extern const char* const kUsageText;
-extern const char* const kHelpText;
+// The forms of the command line, as a usage error shows them.
+std::string usageText();
+// The text of --help: what the program does, the forms of usageText(), the commands and options.
+std::string helpText();
 // The line of --version: the program and its version.
 std::string versionText();
 

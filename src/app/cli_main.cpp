@@ -262,7 +262,7 @@ int gerar(const CliCommand& command)
 int runCommand(const CliCommand& command)
 {
     switch (command.kind) {
-    case CliCommand::Kind::Help: std::fputs(kHelpText, stdout); return kOk;
+    case CliCommand::Kind::Help: std::fputs(helpText().c_str(), stdout); return kOk;
     case CliCommand::Kind::Version: std::fputs(versionText().c_str(), stdout); return kOk;
     case CliCommand::Kind::Analisar: return analisar(command);
     case CliCommand::Kind::Gerar: return gerar(command);
@@ -288,7 +288,7 @@ int run(const std::vector<std::string>& args)
     try {
         command = parseArguments(args);
     } catch (const UsageError& e) {
-        std::fprintf(stderr, "quelmaro-cli: %s\n%s", e.what(), kUsageText);
+        std::fprintf(stderr, "quelmaro-cli: %s\n%s", e.what(), usageText().c_str());
         return kUsage;
     }
     installInterruptHandlers();

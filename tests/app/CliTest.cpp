@@ -53,6 +53,18 @@ TEST_F(Cli, VersionAndHelp)
         EXPECT_THAT(help.out, HasSubstr(option));
 }
 
+// The forms of the command line that a usage error prints are those the help gives, whole.
+TEST_F(Cli, HelpGivesTheUsageTextWhole)
+{
+    const CliResult usage = run({});
+    const std::string firstLine = "quelmaro-cli: falta o comando\n";
+    ASSERT_EQ(usage.err.substr(0, firstLine.size()), firstLine);
+    const std::string forms = usage.err.substr(firstLine.size());
+    EXPECT_EQ(forms.substr(0, 5), "uso: ");
+    const std::string opening = "quelmaro-cli: prepara textos para a calculadora HP 48.\n\n" + forms + "\nComandos:\n";
+    EXPECT_EQ(run({"--help"}).out.substr(0, opening.size()), opening);
+}
+
 class CliUsage : public Cli, public ::testing::WithParamInterface<std::vector<std::string>> {};
 
 TEST_P(CliUsage, ErrorsGiveTheUsageAndStatus2)
