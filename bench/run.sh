@@ -35,7 +35,7 @@ echo "== Building (Release) into build-bench/"
 cmake -S "$top" -B "$top/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DQUELMARO_BENCH=ON -DQUELMARO_TESTS=OFF >/dev/null
 cmake --build "$top/build-bench" --target quelmaro-cli make_input bench_analysis >/dev/null
-cli="$top/build-bench/src/quelmaro-cli"
+cli="$top/build-bench/src/app/quelmaro-cli"
 make_input="$top/build-bench/bench/make_input"
 bench_analysis="$top/build-bench/bench/bench_analysis"
 

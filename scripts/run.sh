@@ -3,4 +3,4 @@
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$top/scripts/setup.sh"
-exec "$top/build/src/quelmaro" "$@"
+exec "$top/build/src/app/quelmaro" "$@"
