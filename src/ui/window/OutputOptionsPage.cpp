@@ -86,6 +86,17 @@ OutputOptionsPage::OutputOptionsPage()
     setTabOrder(dlDirDestino, edDirDestino);
     setTabOrder(edDirDestino, cbOrdenar);
     setTabOrder(cbOrdenar, cbIndexarRotulos);
+    giveHints({
+        {rgEsquemaASCII, "Define a forma de tradução dos caracteres ASCII"},
+        {rgAngulo, "Define o modo de ângulo da calculadora"},
+        {rgFracao, "Define a marca de fração (. ou ,)"},
+        {cbIndexarRotulos, "Adiciona um número indexador aos rótulos"},
+        {cbOrdenar, "Ordena por ordem alfabetica os rótulos na HP"},
+        {sbGerarArquivos, "Gera os arquivos de saída"},
+        {cbSeguro, "Grava as seções para que a calculadora as receba como estão (precisa do esquema 3 para as aspas)"},
+        {btVisualizar, "Mostra cada seção como a calculadora vai guardá-la, e o menu do visualizador"},
+        {sbSucesso, "Fecha esta mensagem"},
+    });
 }
 
 GenerationChoices OutputOptionsPage::choices() const

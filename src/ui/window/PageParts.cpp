@@ -1,5 +1,7 @@
 #include "ui/window/PageParts.h"
 
+#include "ui/widgets/WindowFont.h"
+
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -27,6 +29,14 @@ QGroupBox* pageBox(const QString& caption, QWidget* page)
     auto* box = new QGroupBox(caption, page);
     box->setGeometry(11, 10, 506, 258);
     return box;
+}
+
+void giveHints(std::initializer_list<std::pair<QWidget*, const char*>> hints)
+{
+    for (const auto& [widget, hint] : hints) {
+        widget->setToolTip(QString::fromUtf8(hint));
+        widget->setToolTipDuration(kHintDuration);
+    }
 }
 
 } // namespace quelmaro

@@ -1,6 +1,9 @@
 #pragma once
 // The pieces every step's page is laid out from.
 
+#include <initializer_list>
+#include <utility>
+
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -15,5 +18,7 @@ QLabel* pageLabel(const QString& text, QWidget* parent, int x, int y);
 QFrame* loweredPanel(QWidget* parent);
 // The group box that fills a page.
 QGroupBox* pageBox(const QString& caption, QWidget* page);
+// Each control's hint (UTF-8), shown as a tooltip for the program's hint time.
+void giveHints(std::initializer_list<std::pair<QWidget*, const char*>> hints);
 
 } // namespace quelmaro

@@ -39,6 +39,11 @@ TextEditingPage::TextEditingPage()
     pnAnalisa->hide();
 
     setTabOrder(reTexto, edRotulo);
+    giveHints({
+        {edRotulo, "Determina o rótulo identificador do arquivo"},
+        {sbInsereSeparador, "Insere uma marca de separação de texto com o rótulo especificado"},
+        {sbAnalisaTexto, "Analisa o texto, excluindo rótulos em desnecessários"},
+    });
 }
 
 } // namespace quelmaro

@@ -168,7 +168,7 @@ void TfrPrincipal::buildStep4()
 
 void TfrPrincipal::setHints()
 {
-    const std::pair<QWidget*, const char*> hints[] = {
+    giveHints({
         {sbAutor, "Informações de como contatar o autor (novas versões, bugs, sugestões, etc.)"},
         {sbAnterior, "Passo anterior"},
         {sbProximo, "Próximo passo"},
@@ -179,23 +179,7 @@ void TfrPrincipal::setHints()
         {dlDiretorios, "Seleciona o diretório (pasta)"},
         {edMascara, "Determina a máscara de seleção dos arquivos (mais de um tipo, usar ; - ponto e "
                     "vírgula - para separar)"},
-        {edRotulo, "Determina o rótulo identificador do arquivo"},
-        {sbInsereSeparador, "Insere uma marca de separação de texto com o rótulo especificado"},
-        {sbAnalisaTexto, "Analisa o texto, excluindo rótulos em desnecessários"},
-        {rgEsquemaASCII, "Define a forma de tradução dos caracteres ASCII"},
-        {rgAngulo, "Define o modo de ângulo da calculadora"},
-        {rgFracao, "Define a marca de fração (. ou ,)"},
-        {cbIndexarRotulos, "Adiciona um número indexador aos rótulos"},
-        {cbOrdenar, "Ordena por ordem alfabetica os rótulos na HP"},
-        {sbGerarArquivos, "Gera os arquivos de saída"},
-        {cbSeguro, "Grava as seções para que a calculadora as receba como estão (precisa do esquema 3 para as aspas)"},
-        {btVisualizar, "Mostra cada seção como a calculadora vai guardá-la, e o menu do visualizador"},
-        {sbSucesso, "Fecha esta mensagem"},
-    };
-    for (const auto& [widget, hint] : hints) {
-        widget->setToolTip(QString::fromUtf8(hint));
-        widget->setToolTipDuration(kHintDuration);
-    }
+    });
 }
 
 void TfrPrincipal::bindEvents()
