@@ -6,6 +6,7 @@
 #include "ui/window/ErrorReport.h"
 #include "ui/window/OutputOptionsPage.h"
 #include "ui/window/PageParts.h"
+#include "ui/window/TaskChoicePage.h"
 #include "ui/window/TextEditingPage.h"
 #include "ui/fileselection/FileSelection.h"
 #include "ui/editor/PlainTextEditor.h"
@@ -41,10 +42,6 @@ TfrPrincipal::TfrPrincipal(std::filesystem::path outputRoot, TfrSobre& frSobre)
 
     pcPassos = new QStackedWidget(this);
     pcPassos->setGeometry(0, 0, 536, 288);
-    tsPasso1 = new QWidget;
-    tsPasso2 = new QWidget;
-    for (QWidget* page : {tsPasso1, tsPasso2})
-        pcPassos->addWidget(page);
 
     buildButtonBar();
     buildStep1();
@@ -86,16 +83,16 @@ void TfrPrincipal::buildButtonBar()
 
 void TfrPrincipal::buildStep1()
 {
-    rgSelecao = new RadioGroup(QStringLiteral(" Você deseja... "),
-                               {QStringLiteral("...&Digitar um texto novo"),
-                                QStringLiteral("...A&brir um texto já existente")},
-                               tsPasso1);
-    rgSelecao->setGeometry(178, 94, 179, 100);
-    rgSelecao->setItemIndex(0);
+    auto* page = new TaskChoicePage;
+    pcPassos->addWidget(page);
+    tsPasso1 = page;
+    rgSelecao = page->rgSelecao;
 }
 
 void TfrPrincipal::buildStep2()
 {
+    tsPasso2 = new QWidget;
+    pcPassos->addWidget(tsPasso2);
     gbOrigemArquivo = pageBox(QStringLiteral(" Abrir Arquivo "), tsPasso2);
     lbArquivos = pageLabel(QStringLiteral("Arquivos:"), gbOrigemArquivo, 12, 18);
     flArquivos = new FileList(gbOrigemArquivo);
@@ -173,7 +170,6 @@ void TfrPrincipal::setHints()
         {sbAnterior, "Passo anterior"},
         {sbProximo, "Próximo passo"},
         {sbSair, "Encerra o programa"},
-        {rgSelecao, "O que você quer fazer?"},
         {flArquivos, "Mostra os arquivos selecionados"},
         {dcUnidades, "Seleciona a unidade de disco"},
         {dlDiretorios, "Seleciona o diretório (pasta)"},

@@ -1,0 +1,18 @@
+#pragma once
+// Step 1: what the user wants to do, type a new text or open an existing one.
+
+#include <QWidget>
+
+namespace quelmaro {
+
+class RadioGroup;
+
+class TaskChoicePage : public QWidget {
+    Q_OBJECT
+public:
+    TaskChoicePage();
+
+    RadioGroup* rgSelecao;
+};
+
+} // namespace quelmaro
