@@ -4,23 +4,20 @@
 
 #include "document/SeparatorInsertion.h"
 #include "ui/window/ErrorReport.h"
+#include "ui/window/FileSelectionPage.h"
 #include "ui/window/OutputOptionsPage.h"
 #include "ui/window/PageParts.h"
 #include "ui/window/TaskChoicePage.h"
 #include "ui/window/TextEditingPage.h"
 #include "ui/fileselection/FileSelection.h"
 #include "ui/editor/PlainTextEditor.h"
-#include "ui/widgets/RadioGroup.h"
 #include "ui/widgets/SearchAnimation.h"
 #include "ui/widgets/SpeedButton.h"
 #include "ui/widgets/WindowFont.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QEvent>
-#include <QGroupBox>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -48,7 +45,6 @@ TfrPrincipal::TfrPrincipal(std::filesystem::path outputRoot, TfrSobre& frSobre)
     buildStep2();
     buildStep3();
     buildStep4();
-    setHints();
     updateButtons();
     // The layout shows step 3; start-up turns to step 1.
     pcPassos->setCurrentWidget(tsPasso3);
@@ -75,6 +71,12 @@ void TfrPrincipal::buildButtonBar()
     sbAnterior->setGeometry(240, 8, 85, 25);
     sbProximo->setGeometry(328, 8, 85, 25);
     sbSair->setGeometry(442, 8, 85, 25);
+    giveHints({
+        {sbAutor, "Informações de como contatar o autor (novas versões, bugs, sugestões, etc.)"},
+        {sbAnterior, "Passo anterior"},
+        {sbProximo, "Próximo passo"},
+        {sbSair, "Encerra o programa"},
+    });
 
     sbMensagens = new QStatusBar(this);
     sbMensagens->setGeometry(0, 329, 536, 19);
@@ -91,34 +93,20 @@ void TfrPrincipal::buildStep1()
 
 void TfrPrincipal::buildStep2()
 {
-    tsPasso2 = new QWidget;
-    pcPassos->addWidget(tsPasso2);
-    gbOrigemArquivo = pageBox(QStringLiteral(" Abrir Arquivo "), tsPasso2);
-    lbArquivos = pageLabel(QStringLiteral("Arquivos:"), gbOrigemArquivo, 12, 18);
-    flArquivos = new FileList(gbOrigemArquivo);
-    flArquivos->setGeometry(12, 34, 260, 212);
-    lbUnidades = pageLabel(QStringLiteral("Unidades:"), gbOrigemArquivo, 290, 18);
-    dcUnidades = new DriveSelector(gbOrigemArquivo);
-    dcUnidades->setGeometry(290, 34, 200, 22);
-    lbDiretorios = pageLabel(QStringLiteral("Diretórios (Pastas):"), gbOrigemArquivo, 290, 62);
-    dlDiretorios = new FolderList(gbOrigemArquivo);
-    dlDiretorios->setGeometry(290, 78, 200, 118);
-    lbMascara = pageLabel(QStringLiteral("Máscara:"), gbOrigemArquivo, 290, 204);
-    edMascara = new QLineEdit(QStringLiteral("*.*"), gbOrigemArquivo);
-    edMascara->setGeometry(290, 220, 200, 22);
-
-    // All three start on the process's current folder.
-    const QString current = QDir::currentPath();
-    runHandler(this, [&] {
-        dcUnidades->setCurrentFolder(current);
-        dlDiretorios->setFolder(current);
-        flArquivos->setFolder(current);
-    });
-    linkFileSelection(*dcUnidades, *dlDiretorios, *flArquivos);
-
-    setTabOrder(flArquivos, dlDiretorios);
-    setTabOrder(dlDiretorios, dcUnidades);
-    setTabOrder(dcUnidades, edMascara);
+    auto* page = new FileSelectionPage;
+    pcPassos->addWidget(page);
+    tsPasso2 = page;
+    gbOrigemArquivo = page->gbOrigemArquivo;
+    lbArquivos = page->lbArquivos;
+    flArquivos = page->flArquivos;
+    lbUnidades = page->lbUnidades;
+    dcUnidades = page->dcUnidades;
+    lbDiretorios = page->lbDiretorios;
+    dlDiretorios = page->dlDiretorios;
+    lbMascara = page->lbMascara;
+    edMascara = page->edMascara;
+    // An error on the current folder is the window's to report, while it is being built.
+    page->startOnCurrentFolder(this);
 }
 
 void TfrPrincipal::buildStep3()
@@ -161,21 +149,6 @@ void TfrPrincipal::buildStep4()
     sbSucesso = options_->sbSucesso;
     pnProgresso = options_->pnProgresso;
     pbProgresso = options_->pbProgresso;
-}
-
-void TfrPrincipal::setHints()
-{
-    giveHints({
-        {sbAutor, "Informações de como contatar o autor (novas versões, bugs, sugestões, etc.)"},
-        {sbAnterior, "Passo anterior"},
-        {sbProximo, "Próximo passo"},
-        {sbSair, "Encerra o programa"},
-        {flArquivos, "Mostra os arquivos selecionados"},
-        {dcUnidades, "Seleciona a unidade de disco"},
-        {dlDiretorios, "Seleciona o diretório (pasta)"},
-        {edMascara, "Determina a máscara de seleção dos arquivos (mais de um tipo, usar ; - ponto e "
-                    "vírgula - para separar)"},
-    });
 }
 
 void TfrPrincipal::bindEvents()

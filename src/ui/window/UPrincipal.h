@@ -132,7 +132,6 @@ private:
     void buildStep3();
     void buildStep4();
     void bindEvents();
-    void setHints();
     // Gives every button the enabled state that state_ asks for; run after each change of state_.
     void updateButtons();
     // Moves as the navigation table says for the page showing and the step-1 choice.

@@ -1,0 +1,53 @@
+#include "ui/window/FileSelectionPage.h"
+
+#include "ui/fileselection/FileSelection.h"
+#include "ui/window/ErrorReport.h"
+#include "ui/window/PageParts.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace quelmaro {
+
+FileSelectionPage::FileSelectionPage()
+{
+    gbOrigemArquivo = pageBox(QStringLiteral(" Abrir Arquivo "), this);
+    lbArquivos = pageLabel(QStringLiteral("Arquivos:"), gbOrigemArquivo, 12, 18);
+    flArquivos = new FileList(gbOrigemArquivo);
+    flArquivos->setGeometry(12, 34, 260, 212);
+    lbUnidades = pageLabel(QStringLiteral("Unidades:"), gbOrigemArquivo, 290, 18);
+    dcUnidades = new DriveSelector(gbOrigemArquivo);
+    dcUnidades->setGeometry(290, 34, 200, 22);
+    lbDiretorios = pageLabel(QStringLiteral("Diretórios (Pastas):"), gbOrigemArquivo, 290, 62);
+    dlDiretorios = new FolderList(gbOrigemArquivo);
+    dlDiretorios->setGeometry(290, 78, 200, 118);
+    lbMascara = pageLabel(QStringLiteral("Máscara:"), gbOrigemArquivo, 290, 204);
+    edMascara = new QLineEdit(QStringLiteral("*.*"), gbOrigemArquivo);
+    edMascara->setGeometry(290, 220, 200, 22);
+
+    setTabOrder(flArquivos, dlDiretorios);
+    setTabOrder(dlDiretorios, dcUnidades);
+    setTabOrder(dcUnidades, edMascara);
+    giveHints({
+        {flArquivos, "Mostra os arquivos selecionados"},
+        {dcUnidades, "Seleciona a unidade de disco"},
+        {dlDiretorios, "Seleciona o diretório (pasta)"},
+        {edMascara, "Determina a máscara de seleção dos arquivos (mais de um tipo, usar ; - ponto e "
+                    "vírgula - para separar)"},
+    });
+}
+
+void FileSelectionPage::startOnCurrentFolder(QWidget* errorParent)
+{
+    const QString current = QDir::currentPath();
+    runHandler(errorParent, [&] {
+        dcUnidades->setCurrentFolder(current);
+        dlDiretorios->setFolder(current);
+        flArquivos->setFolder(current);
+    });
+    linkFileSelection(*dcUnidades, *dlDiretorios, *flArquivos);
+}
+
+} // namespace quelmaro
