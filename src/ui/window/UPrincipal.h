@@ -54,8 +54,10 @@ public:
     SpeedButton* sbSair;
     QStatusBar* sbMensagens;
 
+    // Step 1's control, held by its page.
     RadioGroup* rgSelecao;
 
+    // Step 2's controls, held by its page.
     QGroupBox* gbOrigemArquivo;
     QLabel* lbArquivos;
     FileList* flArquivos;
