@@ -11,7 +11,8 @@
 
 namespace quelmaro {
 
-FileSelectionPage::FileSelectionPage()
+// Built inside the page stack, so that its labels are laid out in the window's font.
+FileSelectionPage::FileSelectionPage(QWidget* stack) : QWidget(stack)
 {
     gbOrigemArquivo = pageBox(QStringLiteral(" Abrir Arquivo "), this);
     lbArquivos = pageLabel(QStringLiteral("Arquivos:"), gbOrigemArquivo, 12, 18);

@@ -16,7 +16,7 @@ class FolderList;
 class FileSelectionPage : public QWidget {
     Q_OBJECT
 public:
-    FileSelectionPage();
+    explicit FileSelectionPage(QWidget* stack);
 
     // Shows the process's current folder in the three lists, then links them. An error ends the
     // showing and is reported with `errorParent` as the box's parent; the lists are linked either

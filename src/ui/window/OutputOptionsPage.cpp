@@ -16,7 +16,8 @@
 
 namespace quelmaro {
 
-OutputOptionsPage::OutputOptionsPage()
+// Built inside the page stack, so that its labels are laid out in the window's font.
+OutputOptionsPage::OutputOptionsPage(QWidget* stack) : QWidget(stack)
 {
     gbGerarTextoHP = pageBox(QStringLiteral(" Gerar Arquivos para HP "), this);
     rgEsquemaASCII = new RadioGroup(QStringLiteral(" Esquema de Tradução ASCII "),

@@ -22,7 +22,7 @@ class SpeedButton;
 class OutputOptionsPage : public QWidget {
     Q_OBJECT
 public:
-    OutputOptionsPage();
+    explicit OutputOptionsPage(QWidget* stack);
 
     // The choices as the controls hold them now: a run reads them again at each of its reads.
     GenerationChoices choices() const;

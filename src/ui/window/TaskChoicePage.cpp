@@ -5,7 +5,8 @@
 
 namespace quelmaro {
 
-TaskChoicePage::TaskChoicePage()
+// Built inside the page stack, so that its labels are laid out in the window's font.
+TaskChoicePage::TaskChoicePage(QWidget* stack) : QWidget(stack)
 {
     rgSelecao = new RadioGroup(QStringLiteral(" Você deseja... "),
                                {QStringLiteral("...&Digitar um texto novo"),

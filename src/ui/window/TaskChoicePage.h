@@ -10,7 +10,7 @@ class RadioGroup;
 class TaskChoicePage : public QWidget {
     Q_OBJECT
 public:
-    TaskChoicePage();
+    explicit TaskChoicePage(QWidget* stack);
 
     RadioGroup* rgSelecao;
 };

@@ -13,7 +13,8 @@
 
 namespace quelmaro {
 
-TextEditingPage::TextEditingPage()
+// Built inside the page stack, so that its labels are laid out in the window's font.
+TextEditingPage::TextEditingPage(QWidget* stack) : QWidget(stack)
 {
     gbTexto = pageBox(QStringLiteral(" Edição do Arquivo "), this);
     reTexto = new PlainTextEditor(gbTexto);

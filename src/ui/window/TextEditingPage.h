@@ -17,7 +17,7 @@ class SpeedButton;
 class TextEditingPage : public QWidget {
     Q_OBJECT
 public:
-    TextEditingPage();
+    explicit TextEditingPage(QWidget* stack);
 
     QGroupBox* gbTexto;
     PlainTextEditor* reTexto;

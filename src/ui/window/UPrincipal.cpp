@@ -85,7 +85,7 @@ void TfrPrincipal::buildButtonBar()
 
 void TfrPrincipal::buildStep1()
 {
-    auto* page = new TaskChoicePage;
+    auto* page = new TaskChoicePage(pcPassos);
     pcPassos->addWidget(page);
     tsPasso1 = page;
     rgSelecao = page->rgSelecao;
@@ -93,7 +93,7 @@ void TfrPrincipal::buildStep1()
 
 void TfrPrincipal::buildStep2()
 {
-    auto* page = new FileSelectionPage;
+    auto* page = new FileSelectionPage(pcPassos);
     pcPassos->addWidget(page);
     tsPasso2 = page;
     gbOrigemArquivo = page->gbOrigemArquivo;
@@ -111,7 +111,7 @@ void TfrPrincipal::buildStep2()
 
 void TfrPrincipal::buildStep3()
 {
-    auto* page = new TextEditingPage;
+    auto* page = new TextEditingPage(pcPassos);
     pcPassos->addWidget(page);
     tsPasso3 = page;
     gbTexto = page->gbTexto;
@@ -127,7 +127,7 @@ void TfrPrincipal::buildStep3()
 
 void TfrPrincipal::buildStep4()
 {
-    options_ = new OutputOptionsPage;
+    options_ = new OutputOptionsPage(pcPassos);
     pcPassos->addWidget(options_);
     tsPasso4 = options_;
     gbGerarTextoHP = options_->gbGerarTextoHP;
