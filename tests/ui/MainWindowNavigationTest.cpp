@@ -1,38 +1,26 @@
 // Walking the wizard: opening a file on step 2, Back and Next through the steps.
 
-#include "ui/support/MainWindowFixture.h"
-
-#include <QListWidget>
+#include "ui/support/TextsFolderFixture.h"
 
 namespace quelmaro::test {
 namespace {
 
-class Navigation : public MainWindow {
+class Navigation : public TextsFolder {
 protected:
     void SetUp() override
     {
-        MainWindow::SetUp();
-        texts = dir.path() / "textos";
-        std::filesystem::create_directories(texts);
-        dir.write("textos/resumo.txt", "a\n" + SEP + "\nL:\nc\n");
-        dir.write("textos/vazio.txt", "");
-        dir.write("textos/notas.doc", "doc");
+        TextsFolder::SetUp();
+        writeText("resumo.txt", "a\n" + SEP + "\nL:\nc\n");
+        writeText("vazio.txt", "");
+        writeText("notas.doc", "doc");
     }
     // Step 1 with "open an existing text", then Next, and the file list on the texts folder.
     void toStep2()
     {
-        w().rgSelecao->item(1)->click();
-        click(w().sbProximo);
+        chooseOpening();
         ASSERT_EQ(page(), w().tsPasso2);
-        w().dlDiretorios->setFolder(QString::fromStdString(texts.string()));
+        showTexts();
         ASSERT_EQ(w().flArquivos->folder().toStdString(), texts.string());
-    }
-    void selectFile(const QString& name)
-    {
-        const auto found = w().flArquivos->findItems(name, Qt::MatchExactly);
-        ASSERT_FALSE(found.isEmpty()) << name.toStdString();
-        QTest::mouseClick(w().flArquivos->viewport(), Qt::LeftButton, {},
-                          w().flArquivos->visualItemRect(found.front()).center());
     }
     std::vector<std::string> listed()
     {
@@ -41,8 +29,6 @@ protected:
             names.push_back(w().flArquivos->item(k)->text().toStdString());
         return names;
     }
-
-    std::filesystem::path texts;
 };
 
 TEST_F(Navigation, OpeningAFileLoadsItIntoTheEditor)
@@ -50,7 +36,7 @@ TEST_F(Navigation, OpeningAFileLoadsItIntoTheEditor)
     toStep2();
     EXPECT_FALSE(w().sbProximo->isEnabled());
     EXPECT_FALSE(w().sbAnterior->isEnabled());
-    selectFile("resumo.txt");
+    pick("resumo.txt");
     EXPECT_TRUE(w().sbProximo->isEnabled());
     click(w().sbProximo);
     EXPECT_EQ(page(), w().tsPasso3);
@@ -63,7 +49,7 @@ TEST_F(Navigation, OpeningAFileLoadsItIntoTheEditor)
 TEST_F(Navigation, AnEmptyFileLeavesNextDisabled)
 {
     toStep2();
-    selectFile("vazio.txt");
+    pick("vazio.txt");
     click(w().sbProximo);
     EXPECT_EQ(page(), w().tsPasso3);
     EXPECT_FALSE(w().sbProximo->isEnabled());
@@ -73,12 +59,12 @@ TEST_F(Navigation, AnEmptyFileLeavesNextDisabled)
 TEST_F(Navigation, TheMaskTypedKeyByKeyRefillsTheList)
 {
     toStep2();
-    selectFile("notas.doc");
+    pick("notas.doc");
     w().edMascara->selectAll();
     type(w().edMascara, "*.txt");
     EXPECT_EQ(listed(), (std::vector<std::string>{"resumo.txt", "vazio.txt"}));
     EXPECT_FALSE(w().sbProximo->isEnabled());
-    selectFile("resumo.txt");
+    pick("resumo.txt");
     key(w().edMascara, Qt::Key_Left); // the text does not change: the selection stays
     EXPECT_TRUE(w().sbProximo->isEnabled());
 
@@ -103,7 +89,7 @@ TEST_F(Navigation, DoubleClickActsAsNext)
 TEST_F(Navigation, BackToStep2KeepsTheSelectionAndNextReloadsTheFile)
 {
     toStep2();
-    selectFile("resumo.txt");
+    pick("resumo.txt");
     click(w().sbProximo);
     typeText("mudado");
     click(w().sbAnterior);
@@ -117,11 +103,11 @@ TEST_F(Navigation, BackToStep2KeepsTheSelectionAndNextReloadsTheFile)
 TEST_F(Navigation, AFileGoneBeforeNextIsReportedAndTheTextStays)
 {
     toStep2();
-    selectFile("vazio.txt");
+    pick("vazio.txt");
     click(w().sbProximo);
     typeText("o que o usuario digitou");
     click(w().sbAnterior);
-    selectFile("resumo.txt");
+    pick("resumo.txt");
     std::filesystem::remove(texts / "resumo.txt");
     ModalDialogs dialogs;
     click(w().sbProximo);
@@ -130,7 +116,7 @@ TEST_F(Navigation, AFileGoneBeforeNextIsReportedAndTheTextStays)
     EXPECT_EQ(page(), w().tsPasso2);
     EXPECT_FALSE(w().sbProximo->isEnabled());
     EXPECT_EQ(text(), "o que o usuario digitou");
-    selectFile("vazio.txt");
+    pick("vazio.txt");
     EXPECT_TRUE(w().sbProximo->isEnabled());
 }
 
@@ -152,7 +138,7 @@ TEST_F(Navigation, BackFromStep4AndThereAgainProposesAFreshName)
 TEST_F(Navigation, BackFromStep4AfterOpeningAFileLeadsToStep2)
 {
     toStep2();
-    selectFile("resumo.txt");
+    pick("resumo.txt");
     click(w().sbProximo);
     click(w().sbProximo);
     ASSERT_EQ(page(), w().tsPasso4);
@@ -166,7 +152,7 @@ TEST_F(Navigation, PageChangesMoveTheFocusToTheFirstControl)
 {
     toStep2();
     w().edMascara->setFocus();
-    selectFile("resumo.txt");
+    pick("resumo.txt");
     w().edMascara->setFocus();
     click(w().sbProximo);
     EXPECT_EQ(w().focusWidget(), w().reTexto);

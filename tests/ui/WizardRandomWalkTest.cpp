@@ -1,11 +1,10 @@
 // Seeded random walks of user actions over the real window: after every action the page and the
 // enabled states must be what the wizard's state table says, and no error may escape a handler.
 
-#include "ui/support/MainWindowFixture.h"
+#include "ui/support/TextsFolderFixture.h"
 #include "ui/window/NavigationTable.h"
 
 #include <QDir>
-#include <QListWidget>
 
 #include <random>
 #include <sstream>
@@ -22,16 +21,14 @@ struct Model {
     int page = 0; // where the navigation table leads
 };
 
-class WizardWalk : public MainWindow {
+class WizardWalk : public TextsFolder {
 protected:
     void SetUp() override
     {
-        MainWindow::SetUp();
-        texts = dir.path() / "textos";
-        std::filesystem::create_directories(texts);
-        dir.write("textos/secoes.txt", "a\n" + SEP + "\nL:\nc\n");
-        dir.write("textos/simples.txt", "sem marcas\n");
-        dir.write("textos/vazio.txt", "");
+        TextsFolder::SetUp();
+        writeText("secoes.txt", "a\n" + SEP + "\nL:\nc\n");
+        writeText("simples.txt", "sem marcas\n");
+        writeText("vazio.txt", "");
         // The file selection starts on the process's current folder.
         previousFolder = QDir::currentPath();
         QDir::setCurrent(QString::fromStdString(texts.string()));
@@ -106,7 +103,7 @@ protected:
                 click(w().sbProximo);
                 if (page() == w().tsPasso2 && dialogs.seen().size() > before)
                     model.nextBlockedAfterFailedLoad = true;
-                dir.write("textos/secoes.txt", "a\n" + SEP + "\nL:\nc\n");
+                writeText("secoes.txt", "a\n" + SEP + "\nL:\nc\n");
                 return "next with the file gone";
             }
             if (w().sbProximo->isEnabled() && p == w().tsPasso2)
@@ -208,7 +205,6 @@ protected:
         }
     }
 
-    std::filesystem::path texts;
     QString previousFolder;
     Model model;
     int generations = 0;
