@@ -3,6 +3,7 @@
 #include "identity/Identity.h"
 #include "ui/support/MainWindowFixture.h"
 
+#include <QLabel>
 #include <QStatusBar>
 
 #include <gmock/gmock.h>
@@ -72,6 +73,14 @@ TEST_F(MainWindow, RootThatCannotBeMadeIsReportedAndTheWindowOpensOnStep3)
     EXPECT_THAT(dialogs.seen()[0].buttons, ElementsAre("OK"));
     EXPECT_TRUE(dialogs.seen()[0].text.contains("arquivo"));
     EXPECT_EQ(page(), w().tsPasso3);
+}
+
+// The captions of steps 2 and 3 are sized to their text once, where they are made: they must be
+// made in the window's font, or their text sits a pixel off when the window shows them.
+TEST_F(MainWindow, CaptionsAreSizedInTheFontTheyAreShownIn)
+{
+    for (QLabel* label : {w().lbArquivos, w().lbUnidades, w().lbDiretorios, w().lbMascara, w().lbRotulo})
+        EXPECT_EQ(label->height(), label->sizeHint().height()) << label->text().toStdString();
 }
 
 TEST_F(MainWindow, HintsStaySevenSeconds)
