@@ -162,30 +162,40 @@ std::string loadText(const std::string& path, std::size_t limit)
 
 namespace {
 
-template <class WriteAll> void saveWith(const std::string& path, WriteAll writeAll)
+// Messages name the file as `shownAs`.
+template <class WriteAll>
+void saveWith(const std::string& path, bool createNew, const std::string& shownAs, WriteAll writeAll)
 {
     FileWriter out;
-    if (!out.create(path))
-        throw Error("Cannot create file " + path);
+    if (!(createNew ? out.createNew(path) : out.create(path)))
+        throw Error("Cannot create file " + shownAs);
     const bool written = writeAll(out);
     if (!out.close() || !written)
-        throw Error(path + ": Failed to Save Stream (" + ioErrorMessage(out.error()) + ")");
+        throw Error(shownAs + ": Failed to Save Stream (" + ioErrorMessage(out.error()) + ")");
+}
+
+bool writeLines(FileWriter& out, const TextLines& text)
+{
+    bool written = true;
+    text.writeTo([&](std::string_view piece) { written = written && out.write(piece); });
+    return written;
 }
 
 } // namespace
 
 void saveText(const std::string& path, std::string_view text)
 {
-    saveWith(path, [&](FileWriter& out) { return out.write(text); });
+    saveWith(path, false, path, [&](FileWriter& out) { return out.write(text); });
 }
 
 void saveText(const std::string& path, const TextLines& text)
 {
-    saveWith(path, [&](FileWriter& out) {
-        bool written = true;
-        text.writeTo([&](std::string_view piece) { written = written && out.write(piece); });
-        return written;
-    });
+    saveWith(path, false, path, [&](FileWriter& out) { return writeLines(out, text); });
+}
+
+void saveNewText(const std::string& path, const TextLines& text, const std::string& shownAs)
+{
+    saveWith(path, true, shownAs, [&](FileWriter& out) { return writeLines(out, text); });
 }
 
 } // namespace quelmaro

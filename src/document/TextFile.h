@@ -46,5 +46,8 @@ std::string loadText(std::FILE* stream, const std::string& name, std::size_t lim
 // or "Failed to Save Stream" naming the file when a write fails.
 void saveText(const std::string& path, std::string_view text);
 void saveText(const std::string& path, const TextLines& text);
+// The same into a file that must not exist yet (not even as a symbolic link); messages call it
+// `shownAs`.
+void saveNewText(const std::string& path, const TextLines& text, const std::string& shownAs);
 
 } // namespace quelmaro

@@ -2,7 +2,7 @@
 
 #include "document/Error.h"
 #include "document/Markup.h"
-#include "document/FileWriter.h"
+#include "document/TextFile.h"
 #include "output/Destination.h"
 #include "output/InstallerFile.h"
 #include "output/OutputFile.h"
@@ -17,19 +17,6 @@
 namespace quelmaro {
 
 namespace {
-
-// "Original.txt", with the messages of the editor's own save.
-void saveCopy(const StagedSet& set, const TextLines& text)
-{
-    const std::string shown = set.finalPath("Original.txt").string();
-    FileWriter out;
-    if (!out.createNew(set.stagedPath("Original.txt").string()))
-        throw Error("Cannot create file " + shown);
-    bool written = true;
-    text.writeTo([&](std::string_view piece) { written = written && out.write(piece); });
-    if (!out.close() || !written)
-        throw Error(shown + ": Failed to Save Stream (" + ioErrorMessage(out.error()) + ")");
-}
 
 void writeSections(const TextLines& text, const StagedSet& set, GenerationHost& host,
                    const TransferOptions& options, bool safe, std::vector<std::string>& labels,
@@ -111,7 +98,8 @@ GenerationResult GerarArquivos(const TextLines& text, const std::filesystem::pat
     {
         StagedSet set(std::filesystem::canonical(root), destination);
         try {
-            saveCopy(set, text);
+            // With the messages of the editor's own save.
+            saveNewText(set.stagedPath("Original.txt").string(), text, set.finalPath("Original.txt").string());
             writeSections(text, set, host, options, safe, labels, fileNames);
             writeInstaller(
                 set, options, labels, fileNames, [&] { return host.sorting(); },

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <random>
 #include <system_error>
+#include <utility>
 
 namespace quelmaro {
 
@@ -173,7 +174,7 @@ void StagedSet::replaceFiles()
         throwIoError(staging_.string(), ec.value());
     // The installer last: a set that is not all there yet has no installer of its own.
     std::sort(fresh.begin(), fresh.end(), [](const std::string& a, const std::string& b) {
-        return (a == "instala") < (b == "instala") || ((a == "instala") == (b == "instala") && a < b);
+        return std::pair(a == "instala", a) < std::pair(b == "instala", b);
     });
     // A name the new set needs that stands for a folder (or anything but a file) stops the run before
     // anything is changed.

@@ -5,15 +5,13 @@
 
 #include "analysis/RandomMarkup.h"
 #include "analysis/ReferenceAnalysis.h"
+#include "analysis/StreamedAnalysis.h"
 #include "document/LineBuffer.h"
 #include "document/Markup.h"
-#include "document/ChunkedLineReader.h"
 #include "document/TextFile.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,53 +19,11 @@ namespace quelmaro {
 namespace {
 
 using test::escapeBytes;
+using test::JoiningSink;
+using test::streamedAnalysis;
 
 const std::string SEP(kSeparador);
 
-// Joins the lines by CR LF as they come, copying each one at once.
-struct JoiningSink {
-    std::string text;
-    std::size_t lines = 0;
-    std::size_t made = 0;
-    int ends = 0;
-
-    void line(std::string_view t, bool madeByThePass)
-    {
-        if (lines++ > 0)
-            text += "\r\n";
-        text.append(t);
-        made += madeByThePass ? 1 : 0;
-    }
-    void end(bool endsWithLineBreak)
-    {
-        ++ends;
-        if (endsWithLineBreak)
-            text += "\r\n";
-    }
-};
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-std::string streamed(const std::string& bytes, std::size_t chunkSize)
-{
-    std::unique_ptr<std::FILE, FileCloser> file(std::tmpfile());
-    std::fwrite(bytes.data(), 1, bytes.size(), file.get());
-    std::rewind(file.get());
-    ChunkedLineReader reader(file.get(), "entrada.txt", chunkSize);
-    JoiningSink sink;
-    AnalysisPipeline<JoiningSink> pipeline(sink);
-    std::vector<MarkedLine> lines;
-    while (reader.next(lines)) {
-        for (const MarkedLine& line : lines)
-            pipeline.push(line);
-        pipeline.keepHeldLine();
-    }
-    pipeline.finish(reader.endsWithLineBreak());
-    EXPECT_EQ(sink.ends, 1);
-    return sink.text;
-}
 
 std::string byReference(const std::string& modelText)
 {
@@ -100,7 +56,7 @@ TEST(StreamingAnalysis, MatchesTheReferenceWhateverThePieces)
         const std::string input = test::randomMarkup(seed);
         const std::string expected = byReference(input);
         for (std::size_t chunk : {1, 2, 5, 16, 64, 100000}) {
-            const std::string got = streamed(input, chunk);
+            const std::string got = streamedAnalysis(input, chunk);
             if (got != expected) {
                 ++mismatches;
                 ADD_FAILURE() << "seed " << seed << ", pieces of " << chunk << "\ninput:     \""
@@ -116,8 +72,8 @@ TEST(StreamingAnalysis, ReadsEveryLineBreakForm)
     for (std::uint32_t seed = 1; seed <= 300; ++seed) {
         const std::string input = test::randomMarkup(seed);
         const std::string expected = byReference(input);
-        EXPECT_EQ(escapeBytes(streamed(withBreaks(input, '\n'), 3)), escapeBytes(expected)) << "seed " << seed;
-        EXPECT_EQ(escapeBytes(streamed(withBreaks(input, '\r'), 3)), escapeBytes(expected)) << "seed " << seed;
+        EXPECT_EQ(escapeBytes(streamedAnalysis(withBreaks(input, '\n'), 3)), escapeBytes(expected)) << "seed " << seed;
+        EXPECT_EQ(escapeBytes(streamedAnalysis(withBreaks(input, '\r'), 3)), escapeBytes(expected)) << "seed " << seed;
     }
 }
 

@@ -3,10 +3,9 @@
 // which are then loaded, checked and generated): over random marked-up texts and the options, the
 // same files byte for byte and the same warnings.
 
-#include "analysis/AnalysisPipeline.h"
 #include "analysis/RandomMarkup.h"
+#include "analysis/StreamedAnalysis.h"
 #include "analysis/TextAnalysis.h"
-#include "document/ChunkedLineReader.h"
 #include "document/Markup.h"
 #include "document/TextLines.h"
 #include "output/GenerationRun.h"
@@ -17,10 +16,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -93,45 +90,6 @@ std::map<std::string, std::string> generate(const TextLines& text, const Options
     return files;
 }
 
-struct StringSink {
-    std::string bytes;
-    int lines = 0;
-    void line(std::string_view text, bool)
-    {
-        if (lines++ > 0)
-            bytes += "\r\n";
-        bytes += text;
-    }
-    void end(bool endsWithLineBreak)
-    {
-        if (endsWithLineBreak)
-            bytes += "\r\n";
-    }
-};
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-// The analysis as `analisar` streams it: the text read in small pieces, each line pushed as it
-// comes, the result joined by CR LF.
-std::string streamedAnalysis(std::string bytes)
-{
-    std::unique_ptr<std::FILE, FileCloser> in(fmemopen(bytes.data(), bytes.size(), "rb"));
-    EXPECT_TRUE(in);
-    StringSink sink;
-    AnalysisPipeline<StringSink> pipeline(sink);
-    ChunkedLineReader reader(in.get(), "texto", 97);
-    std::vector<MarkedLine> lines;
-    while (reader.next(lines)) {
-        for (const MarkedLine& line : lines)
-            pipeline.push(line);
-        pipeline.keepHeldLine();
-    }
-    pipeline.finish(reader.endsWithLineBreak());
-    return sink.bytes;
-}
-
 TEST(AnalysedGeneration, GivesTheFilesAndWarningsOfAnalysingFirst)
 {
     TempDir dir;
@@ -146,7 +104,7 @@ TEST(AnalysedGeneration, GivesTheFilesAndWarningsOfAnalysingFirst)
         const std::vector<std::string> togetherSaid = warnings(together, o);
         const auto togetherFiles = generate(together, o, dir.path(), "junto");
 
-        const std::string analysed = streamedAnalysis(bytes);
+        const std::string analysed = test::streamedAnalysis(bytes, 97);
         const TextLines after = TextLines::split(analysed);
         ASSERT_EQ(togetherSaid, warnings(after, o));
         ASSERT_EQ(togetherFiles, generate(after, o, dir.path(), "depois"));

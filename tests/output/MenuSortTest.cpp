@@ -68,28 +68,35 @@ TEST(MenuSort, SortsRandomListsWithRepeats)
     }
 }
 
-// The menu's quicksort as written: recursion into the left part, a loop over the right one.
-void literalQuickSort(std::vector<std::string>& list, int l, int r, const LabelComparison& compare)
+// The menu's quicksort as written: the left part sorted "by recursion" (here a list of ranges still to
+// do, so that a deep one needs no stack), a loop over the right one. The parts are disjoint, so the
+// order they are done in does not change the result.
+template <class T, class Compare> void literalQuickSort(std::vector<T>& list, Compare compare)
 {
-    do {
-        int i = l;
-        int j = r;
-        const std::string p = list[static_cast<std::size_t>((l + r) / 2)];
-        do {
-            while (compare(list[static_cast<std::size_t>(i)], p) < 0)
-                ++i;
-            while (compare(list[static_cast<std::size_t>(j)], p) > 0)
-                --j;
-            if (i <= j) {
-                std::swap(list[static_cast<std::size_t>(i)], list[static_cast<std::size_t>(j)]);
-                ++i;
-                --j;
-            }
-        } while (i <= j);
-        if (l < j)
-            literalQuickSort(list, l, j, compare);
-        l = i;
-    } while (l < r);
+    std::vector<std::pair<int, int>> ranges = {{0, static_cast<int>(list.size()) - 1}};
+    while (!ranges.empty()) {
+        auto [l, r] = ranges.back();
+        ranges.pop_back();
+        while (l < r) {
+            int i = l;
+            int j = r;
+            const T p = list[static_cast<std::size_t>((l + r) / 2)];
+            do {
+                while (compare(list[static_cast<std::size_t>(i)], p) < 0)
+                    ++i;
+                while (compare(list[static_cast<std::size_t>(j)], p) > 0)
+                    --j;
+                if (i <= j) {
+                    std::swap(list[static_cast<std::size_t>(i)], list[static_cast<std::size_t>(j)]);
+                    ++i;
+                    --j;
+                }
+            } while (i <= j);
+            if (l < j)
+                ranges.emplace_back(l, j);
+            l = i;
+        }
+    }
 }
 
 std::vector<std::string> randomCaseVariants(std::mt19937& random, std::size_t size)
@@ -109,7 +116,7 @@ TEST(MenuSort, GivesTheQuicksortsOrderOfEqualEntriesExactly)
     for (int round = 0; round < 500; ++round) {
         std::vector<std::string> menu = randomCaseVariants(random, 2 + random() % 60);
         std::vector<std::string> expected = menu;
-        literalQuickSort(expected, 0, static_cast<int>(expected.size()) - 1, ignoringCase);
+        literalQuickSort(expected, ignoringCase);
         sortMenu(menu, ignoringCase);
         ASSERT_EQ(menu, expected);
     }
@@ -138,34 +145,11 @@ std::vector<int> quicksortAdversary(int n)
             candidate = y;
         return vx - vy;
     };
-    // The sort's own steps over item numbers, iteratively so that making the input needs no deep stack.
+    // The sort's own steps over item numbers.
     std::vector<int> item(static_cast<std::size_t>(n));
     for (int k = 0; k < n; ++k)
         item[static_cast<std::size_t>(k)] = k;
-    std::vector<std::pair<int, int>> ranges = {{0, n - 1}};
-    while (!ranges.empty()) {
-        auto [l, r] = ranges.back();
-        ranges.pop_back();
-        while (l < r) {
-            int i = l;
-            int j = r;
-            const int p = item[static_cast<std::size_t>((l + r) / 2)];
-            do {
-                while (compare(item[static_cast<std::size_t>(i)], p) < 0)
-                    ++i;
-                while (compare(item[static_cast<std::size_t>(j)], p) > 0)
-                    --j;
-                if (i <= j) {
-                    std::swap(item[static_cast<std::size_t>(i)], item[static_cast<std::size_t>(j)]);
-                    ++i;
-                    --j;
-                }
-            } while (i <= j);
-            if (l < j)
-                ranges.emplace_back(l, j);
-            l = i;
-        }
-    }
+    literalQuickSort(item, compare);
     for (int& v : value)
         if (v == gas)
             v = solid++;
@@ -229,7 +213,7 @@ TEST(MenuSort, AdversaryDrivesTheLiteralQuicksortQuadratic)
     for (int v : values)
         menu.push_back(labelOf(v));
     long long comparisons = 0;
-    literalQuickSort(menu, 0, n - 1, [&](std::string_view a, std::string_view b) {
+    literalQuickSort(menu, [&](std::string_view a, std::string_view b) {
         ++comparisons;
         return a.compare(b);
     });
