@@ -4,11 +4,14 @@
 //   BM_Split             cutting the text into lines (the part every analysis run pays first)
 //   BM_SplitAndAnalyse   cutting plus analyseText, as the command line does it
 //   BM_Analyse           analyseText alone (the cut is redone outside the timed part)
+//   BM_Check             the output check that generation runs first (default options), on the
+//                        analysed text; short lines (about 24 bytes) under /1, prose under /0
 
 #include "InputText.h"
 
 #include "analysis/TextAnalysis.h"
 #include "document/TextLines.h"
+#include "output/OutputCheck.h"
 
 #include <benchmark/benchmark.h>
 
@@ -70,11 +73,30 @@ void BM_Analyse(benchmark::State& state)
     setCounters(state, text);
 }
 
+void BM_Check(benchmark::State& state)
+{
+    static const std::string text = quelmaro::bench::makeInputText(1'000'000, 1, "\r\n",
+                                                                   quelmaro::bench::LineLengths::Short);
+    static const std::string prose = inputText(1'000'000);
+    const std::string& input = state.range(0) == 1 ? text : prose;
+    quelmaro::TextLines lines = quelmaro::TextLines::split(input);
+    quelmaro::analyseText(lines);
+    const quelmaro::CheckSettings settings{};
+    for (auto _ : state) {
+        std::size_t found = 0;
+        quelmaro::checkOutput(lines, settings, [&](const quelmaro::FoundProblem&) { ++found; });
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * lines.count());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(input.size()));
+}
+
 } // namespace
 
 BENCHMARK(BM_Split)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SplitAndAnalyse)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Analyse)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Check)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

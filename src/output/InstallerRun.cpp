@@ -1,12 +1,13 @@
 #include "output/InstallerRun.h"
 
 #include "output/CalculatorNames.h"
+#include "output/RepeatedNames.h"
 #include "output/SectionNaming.h"
 #include "output/ShownText.h"
 
 #include <algorithm>
 #include <cctype>
-#include <map>
+#include <utility>
 
 namespace quelmaro {
 
@@ -78,15 +79,15 @@ EntryObject readObject(std::string_view text)
     return object;
 }
 
-// What a variable holds while the installer runs.
+// What a variable holds while the installer runs: a section's text (its number), or these.
 constexpr int kViewer = -1;
 constexpr int kList = -2;
+constexpr int kNoVariable = -3; // no variable of that name
 
-} // namespace
-
-std::vector<EntryObject> entryObjects(std::string_view entry)
+// Appends the objects of one entry.
+void readEntry(std::string_view entry, std::vector<EntryObject>& objects)
 {
-    std::vector<EntryObject> objects;
+    const std::size_t before = objects.size();
     std::size_t k = 0;
     while (k < entry.size()) {
         if (entry[k] == ' ') {
@@ -97,91 +98,133 @@ std::vector<EntryObject> entryObjects(std::string_view entry)
         objects.push_back(readObject(entry.substr(k, end - k)));
         k = end;
     }
-    if (objects.empty())
+    if (objects.size() == before)
         objects.push_back({std::string(entry), ObjectKind::Invalid, "o rótulo está vazio"});
+}
+
+// The section whose file has this name, or -1.
+int fileNumber(std::string_view name, int sections)
+{
+    if (name.size() < 6 || name.size() > 11 || name.substr(0, 2) != "HP")
+        return -1;
+    int number = 0;
+    for (const char c : name.substr(2)) {
+        if (c < '0' || c > '9')
+            return -1;
+        number = number * 10 + (c - '0');
+    }
+    return number < sections && sectionFileName(number) == name ? number : -1;
+}
+
+} // namespace
+
+std::vector<EntryObject> entryObjects(std::string_view entry)
+{
+    std::vector<EntryObject> objects;
+    readEntry(entry, objects);
     return objects;
 }
 
-InstallerOutcome runInstaller(const std::vector<std::vector<EntryObject>>& entries, std::string_view ownName)
+void EntryReadings::add(std::string_view entry)
+{
+    readEntry(entry, objects_);
+    ends_.push_back(objects_.size());
+}
+
+InstallerOutcome runInstaller(const EntryReadings& entries, std::string_view ownName)
 {
     const int count = static_cast<int>(entries.size());
     InstallerOutcome outcome;
     outcome.sections.assign(entries.size(), Arrival::Intact);
 
-    // LDestino as the reader builds it: every object of every entry, with the section it came from.
-    std::vector<EntryObject> targets;
-    std::vector<std::string> names(entries.size()); // the entry's one name, empty when it is not one
-    for (int s = 0; s < count; ++s) {
-        const std::vector<EntryObject>& objects = entries[static_cast<std::size_t>(s)];
-        for (const EntryObject& object : objects) {
-            if (object.kind == ObjectKind::Invalid && outcome.loads) {
+    // LDestino as the reader builds it: every object of every entry, in order.
+    const std::vector<EntryObject>& targets = entries.objects();
+    for (int s = 0; s < count && outcome.loads; ++s)
+        for (const EntryObject& object : entries[static_cast<std::size_t>(s)])
+            if (object.kind == ObjectKind::Invalid) {
                 outcome.loads = false;
                 outcome.notLoadingCulprit = s;
             }
-        }
-        if (objects.size() == 1 && objects[0].kind == ObjectKind::Name)
-            names[static_cast<std::size_t>(s)] = objects[0].text;
-        targets.insert(targets.end(), objects.begin(), objects.end());
-    }
     if (!outcome.loads) {
         outcome.sections.assign(entries.size(), Arrival::NotInstalled);
         return outcome;
     }
 
-    std::map<std::string, int, std::less<>> variables;
-    for (int s = 0; s < count; ++s)
-        variables[sectionFileName(s)] = s;
-    variables["VerTxt"] = kViewer;
-    variables["LDestino"] = kList;
-    variables["LOrigem"] = kList;
+    // Every name the run meets as a number, so that it looks each one up once: section s's file
+    // name is s, the other names are numbered after the sections. The names are the objects of
+    // LDestino, then VerTxt, LDestino, LOrigem and the installer's own.
+    std::vector<std::string_view> names;
+    names.reserve(targets.size() + 4);
+    for (const EntryObject& target : targets)
+        names.push_back(target.text);
+    for (const std::string_view name : {std::string_view("VerTxt"), std::string_view("LDestino"),
+                                        std::string_view("LOrigem"), ownName})
+        names.push_back(name);
+    const std::vector<int> earlier = latestEqualBefore(names);
+    std::vector<int> numbers(names.size());
+    int next = count;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        const int file = fileNumber(names[k], count);
+        numbers[k] = file >= 0 ? file : earlier[k] >= 0 ? numbers[static_cast<std::size_t>(earlier[k])] : next++;
+    }
+    const int viewerName = numbers[targets.size()];
+    const int toList = numbers[targets.size() + 1];
+    const int fromList = numbers[targets.size() + 2];
+    const int installerName = numbers[targets.size() + 3];
 
-    const auto holds = [&](std::string_view name, int value) {
-        const auto found = variables.find(name);
-        return found != variables.end() && found->second == value;
-    };
+    std::vector<int> variables(static_cast<std::size_t>(next), kNoVariable);
+    const auto value = [&](int name) -> int& { return variables[static_cast<std::size_t>(name)]; };
+    for (int s = 0; s < count; ++s)
+        value(s) = s;
+    value(viewerName) = kViewer;
+    value(toList) = kList;
+    value(fromList) = kList;
+
     for (int s = 0; s < count && outcome.stopsAt < 0; ++s) {
         const std::size_t index = static_cast<std::size_t>(s);
         const auto stop = [&](std::string target) {
             outcome.stopsAt = s;
             outcome.stopTarget = std::move(target);
         };
-        if (!holds("LOrigem", kList)) {
+        if (value(fromList) != kList) {
             stop("LOrigem");
             break;
         }
         // EVAL leaves what the section's file variable holds; a name that holds nothing fails PURGE.
-        const auto file = variables.find(sectionFileName(s));
-        if (file == variables.end()) {
+        if (value(s) == kNoVariable) {
             stop(sectionFileName(s));
             break;
         }
-        const int value = file->second;
-        variables.erase(file);
-        if (!holds("LDestino", kList) || index >= targets.size() || targets[index].kind != ObjectKind::Name) {
+        const int held = std::exchange(value(s), kNoVariable);
+        if (value(toList) != kList || index >= targets.size() || targets[index].kind != ObjectKind::Name) {
             stop(index < targets.size() ? targets[index].text : std::string("LDestino"));
             break;
         }
-        if (targets[index].text == "VerTxt" && outcome.viewerReplacedBy < 0)
+        if (numbers[index] == viewerName && outcome.viewerReplacedBy < 0)
             outcome.viewerReplacedBy = s;
-        variables[targets[index].text] = value;
+        value(numbers[index]) = held;
     }
     if (outcome.stopsAt < 0) {
-        for (const std::string_view name : {std::string_view("LOrigem"), std::string_view("LDestino"), ownName})
-            variables.erase(std::string(name));
+        for (const int name : {fromList, toList, installerName})
+            value(name) = kNoVariable;
     } else {
         for (int s = outcome.stopsAt; s < count; ++s)
             outcome.sections[static_cast<std::size_t>(s)] = Arrival::NotInstalled;
     }
 
-    const bool viewer = holds("VerTxt", kViewer);
+    const bool viewer = value(viewerName) == kViewer;
     const int end = outcome.stopsAt < 0 ? count : outcome.stopsAt;
     for (int s = 0; s < end; ++s) {
         const std::size_t index = static_cast<std::size_t>(s);
+        const std::span<const EntryObject> objects = entries[index];
+        // The section's text is looked for under its entry's one name.
+        const std::size_t first = static_cast<std::size_t>(objects.data() - targets.data());
+        const int held =
+            objects.size() == 1 && objects[0].kind == ObjectKind::Name ? value(numbers[first]) : kNoVariable;
         Arrival& arrival = outcome.sections[index];
-        const auto entry = variables.find(names[index]);
-        if (names[index].empty() || entry == variables.end() || entry->second < 0)
+        if (held < 0)
             arrival = Arrival::NoText;
-        else if (entry->second != s)
+        else if (held != s)
             arrival = Arrival::OtherText;
         else if (!viewer)
             arrival = Arrival::NotShown;

@@ -9,6 +9,8 @@
 // later section onto another entry; an object that is no name (a command, a number) makes STO
 // fail and the installer stop; an object the reader cannot read keeps the installer from loading.
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +34,32 @@ struct EntryObject {
 // it, backslash sequences already translated). An empty entry is one invalid object.
 std::vector<EntryObject> entryObjects(std::string_view entry);
 
+// The objects of every entry in text order, each entry's as `entryObjects` reads it, one list
+// after the other: a text of 50,000 sections holds as many lists.
+class EntryReadings {
+public:
+    // Room for this many entries of one object each, the usual entry.
+    void reserve(std::size_t entries)
+    {
+        objects_.reserve(entries);
+        ends_.reserve(entries);
+    }
+    // Reads the next entry.
+    void add(std::string_view entry);
+    std::size_t size() const { return ends_.size(); }
+    std::span<const EntryObject> operator[](std::size_t entry) const
+    {
+        const std::size_t from = entry == 0 ? 0 : ends_[entry - 1];
+        return std::span<const EntryObject>(objects_).subspan(from, ends_[entry] - from);
+    }
+    // Every object of every entry, in order: the list the installer stores the sections under.
+    const std::vector<EntryObject>& objects() const { return objects_; }
+
+private:
+    std::vector<EntryObject> objects_;
+    std::vector<std::size_t> ends_;
+};
+
 // Where a section's text ends up.
 enum class Arrival {
     Intact,       // its entry holds its text and the viewer shows it
@@ -50,8 +78,8 @@ struct InstallerOutcome {
     std::vector<Arrival> sections;
 };
 
-// The installer's run over the entries in text order, each as `entryObjects` reads it. `ownName`
-// is the name the installer purges itself under at the end.
-InstallerOutcome runInstaller(const std::vector<std::vector<EntryObject>>& entries, std::string_view ownName);
+// The installer's run over the entries in text order. `ownName` is the name the installer purges
+// itself under at the end.
+InstallerOutcome runInstaller(const EntryReadings& entries, std::string_view ownName);
 
 } // namespace quelmaro

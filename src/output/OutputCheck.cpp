@@ -4,11 +4,13 @@
 #include "output/CalculatorNames.h"
 #include "output/InstallerRun.h"
 #include "output/MenuEntries.h"
+#include "output/RepeatedNames.h"
 #include "output/SectionScan.h"
 #include "output/ShownText.h"
 
 #include <algorithm>
-#include <map>
+#include <span>
+#include <unordered_map>
 
 namespace quelmaro {
 
@@ -54,15 +56,45 @@ struct LabelFinding {
     int other; // the object at fault, or the earlier section of a duplicate
 };
 
+// Whether a byte is one that the string's findings are about: a quote, a backslash, a code 128 to 159.
+constexpr unsigned char marked(unsigned char c)
+{
+    return static_cast<unsigned char>((c == '"') | (c == '\\') | (static_cast<unsigned char>(c - 128) < 32));
+}
+
+// Whether the bytes hold any marked byte. Most text holds none: the test goes over blocks of 64
+// bytes, in vector code.
+bool holdsMarked(std::string_view bytes)
+{
+    constexpr std::size_t kBlock = 64;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t n = bytes.size();
+    for (; n >= kBlock; p += kBlock, n -= kBlock) {
+        unsigned char any = 0;
+        for (std::size_t k = 0; k < kBlock; ++k)
+            any |= marked(p[k]);
+        if (any != 0)
+            return true;
+    }
+    unsigned char any = 0;
+    for (std::size_t k = 0; k < n; ++k)
+        any |= marked(p[k]);
+    return any != 0;
+}
+
 class Checker {
 public:
     Checker(const TextLines& text, const CheckSettings& settings, const ProblemVisitor& visit)
         : text_(text), settings_(settings), visit_(visit), spans_(scanSections(text)),
           entries_(writtenEntries(text, spans_, settings.indexing, settings.safe))
     {
-        for (const std::string& entry : entries_) {
-            heldEntries_.push_back(importedBytes(entry, '3'));
-            objects_.push_back(entryObjects(heldEntries_.back()));
+        objects_.reserve(entries_.size());
+        for (std::size_t k = 0; k < entries_.size(); ++k) {
+            // Only an entry with a backslash may be held otherwise than written.
+            if (entries_[k].find('\\') != std::string::npos)
+                if (std::string held = importedBytes(entries_[k], '3'); held != entries_[k])
+                    translatedEntries_.emplace(static_cast<int>(k), std::move(held));
+            objects_.add(heldEntry(static_cast<int>(k)));
         }
     }
 
@@ -82,6 +114,13 @@ public:
 
 private:
     int count() const { return static_cast<int>(spans_.size()); }
+    // Section s's entry as the calculator holds it.
+    const std::string& heldEntry(int s) const
+    {
+        const auto translated = translatedEntries_.find(s);
+        return translated != translatedEntries_.end() ? translated->second : entries_[static_cast<std::size_t>(s)];
+    }
+    std::span<const EntryObject> objects(int s) const { return objects_[static_cast<std::size_t>(s)]; }
     AffectedSections all() const { return count() > 0 ? AffectedSections{0, count() - 1} : AffectedSections{}; }
 
     template <class Make>
@@ -96,15 +135,15 @@ private:
 
     void findLabelProblems()
     {
-        std::map<std::string_view, int> lastWithEntry;
+        const std::vector<int> earlier = latestEqualBefore({entries_.begin(), entries_.end()});
         for (const SectionSpan& span : spans_) {
             const int s = span.number;
             const std::string_view line = text_.line(span.label);
             if (!settings_.safe && !line.empty() && line.back() != ':')
                 labelFindings_.push_back({ProblemKind::LabelWithoutColon, s, -1});
-            const std::vector<EntryObject>& objects = objects_[static_cast<std::size_t>(s)];
+            const std::span<const EntryObject> objects = this->objects(s);
             // Blanks around one name are dropped too: the entry is not what was typed.
-            if (objects.size() > 1 || objects[0].text != heldEntries_[static_cast<std::size_t>(s)])
+            if (objects.size() > 1 || objects[0].text != heldEntry(s))
                 labelFindings_.push_back({ProblemKind::NotOneName, s, -1});
             for (std::size_t k = 0; k < objects.size(); ++k) {
                 const EntryObject& object = objects[k];
@@ -119,12 +158,8 @@ private:
                     break;
                 }
             }
-            const std::string_view entry = entries_[static_cast<std::size_t>(s)];
-            const auto [earlier, isNew] = lastWithEntry.try_emplace(entry, s);
-            if (!isNew) {
-                labelFindings_.push_back({ProblemKind::DuplicateLabel, s, earlier->second});
-                earlier->second = s;
-            }
+            if (const int other = earlier[static_cast<std::size_t>(s)]; other >= 0)
+                labelFindings_.push_back({ProblemKind::DuplicateLabel, s, other});
         }
     }
 
@@ -139,8 +174,7 @@ private:
     {
         const std::string& entry = entries_[static_cast<std::size_t>(finding.section)];
         const auto object = [&] {
-            return objects_[static_cast<std::size_t>(finding.section)]
-                [static_cast<std::size_t>(finding.other)];
+            return objects(finding.section)[static_cast<std::size_t>(finding.other)];
         };
         const auto add = [&](const auto& make) {
             this->add(finding.kind, finding.section, span.label, -1, affectedBy(finding), make);
@@ -154,7 +188,7 @@ private:
             break;
         case ProblemKind::NotOneName:
             add([&] {
-                const std::vector<EntryObject>& objects = objects_[static_cast<std::size_t>(finding.section)];
+                const std::span<const EntryObject> objects = this->objects(finding.section);
                 if (objects.size() == 1)
                     return "o instalador lê o rótulo " + quoted(entry) + " como " + quoted(objects[0].text) +
                            ", sem os espaços";
@@ -246,12 +280,16 @@ private:
             });
             return;
         }
-        std::map<std::string_view, int> firstWith;
+        std::vector<std::string_view> heldEntries;
+        heldEntries.reserve(spans_.size());
+        for (int s = 0; s < count(); ++s)
+            heldEntries.push_back(heldEntry(s));
+        const std::vector<int> earlier = latestEqualBefore(heldEntries);
         for (const SectionSpan& span : spans_) {
             const int s = span.number;
-            const std::string& held = heldEntries_[static_cast<std::size_t>(s)];
+            const std::string& held = heldEntry(s);
             const std::string& entry = entries_[static_cast<std::size_t>(s)];
-            const std::vector<EntryObject>& objects = objects_[static_cast<std::size_t>(s)];
+            const std::span<const EntryObject> objects = this->objects(s);
             if (objects.size() != 1 || objects[0].kind != ObjectKind::Name || objects[0].text != held ||
                 isInstallerName(held)) {
                 addForDirectory([&] {
@@ -260,9 +298,8 @@ private:
                 });
                 return;
             }
-            const auto [earlier, isNew] = firstWith.try_emplace(held, s);
-            if (!isNew) {
-                const int other = earlier->second;
+            // The first repeated entry: the one before it is the only one.
+            if (const int other = earlier[static_cast<std::size_t>(s)]; other >= 0) {
                 addForDirectory([&] {
                     return "o diretório não carrega: a entrada " + quoted(entry) + " da seção " +
                            std::to_string(s + 1) + " é a mesma da seção " + std::to_string(other + 1);
@@ -359,16 +396,9 @@ private:
     void scanLine(int section, int line)
     {
         const std::string_view bytes = writtenLine(text_, line, settings_.safe);
-        // Most lines hold none of the characters looked for: they are passed over at once.
-        bool backslash = false;
-        bool other = false;
-        for (char ch : bytes) {
-            const auto c = static_cast<unsigned char>(ch);
-            backslash |= c == '\\';
-            other |= c == '"' || (c >= 128 && c <= 159);
-        }
-        if (!backslash && !other)
+        if (!holdsMarked(bytes))
             return;
+        const bool backslash = bytes.find('\\') != std::string_view::npos;
         const AffectedSections own{section, section};
         const std::vector<TranslatedSequence> sequences =
             !backslash || mended(ProblemKind::Backslash) ? std::vector<TranslatedSequence>{}
@@ -398,21 +428,57 @@ private:
         }
     }
 
+    // What the lines first to last (of the text) may hold that their lines must be looked at for.
+    struct LinesToLookAt {
+        bool marked = false; // a marked byte
+        bool longLine = false; // a line longer than reading takes
+    };
+    // Lines that lie one after the other in the text that was split are tested in one go, line
+    // breaks and all: a long line's bytes past what reading sees may make `marked` true where it is not.
+    LinesToLookAt linesToLookAt(int first, int last) const
+    {
+        LinesToLookAt found;
+        last = std::min(last, text_.count() - 1);
+        if (first > last)
+            return found;
+        if (!text_.splitText().empty()) {
+            const char* const from = text_.fullLine(first).data();
+            const std::string_view end = text_.fullLine(last);
+            const std::string_view bytes(from, static_cast<std::size_t>(end.data() + end.size() - from));
+            found.marked = holdsMarked(bytes);
+            found.longLine = bytes.size() > kLineReadLimit;
+            return found;
+        }
+        for (int j = first; j <= last; ++j) {
+            found.marked = found.marked || holdsMarked(writtenLine(text_, j, settings_.safe));
+            found.longLine = found.longLine || text_.fullLine(j).size() > kLineReadLimit;
+        }
+        return found;
+    }
+
     void checkString(const SectionSpan& span)
     {
         const int s = span.number;
-        if (span.label < text_.count()) {
-            checkLength(s, span.label);
-            scanLine(s, span.label);
-        }
-        int quotes = countQuotes(writtenLine(text_, span.label, settings_.safe));
         const int closing = stringClosing(text_, span, settings_.safe);
         const int lastInString = closing < 0 ? span.end - 1 : closing;
-        for (int j = span.firstContent; j < span.end; ++j) {
+        // Most sections hold neither a marked byte nor a long line: their string's lines are passed over.
+        const LinesToLookAt look = linesToLookAt(span.label, lastInString);
+        if (span.label < text_.count()) {
+            if (look.longLine)
+                checkLength(s, span.label);
+            if (look.marked)
+                scanLine(s, span.label);
+        }
+        int quotes = look.marked ? countQuotes(writtenLine(text_, span.label, settings_.safe)) : 0;
+        const int firstLooked = look.marked || look.longLine ? span.firstContent : std::max(span.firstContent, lastInString + 1);
+        for (int j = firstLooked; j < span.end; ++j) {
             if (j <= lastInString) {
-                checkLength(s, j);
-                scanLine(s, j);
-                quotes += countQuotes(writtenLine(text_, j, settings_.safe));
+                if (look.longLine)
+                    checkLength(s, j);
+                if (look.marked) {
+                    scanLine(s, j);
+                    quotes += countQuotes(writtenLine(text_, j, settings_.safe));
+                }
             } else if (!text_.line(j).empty()) {
                 add(ProblemKind::OutsideString, s, j, -1, {s, s}, [] {
                     return std::string("a linha fica depois das aspas que fecham a string e é lida como comandos "
@@ -450,8 +516,8 @@ private:
     const ProblemVisitor& visit_;
     std::vector<SectionSpan> spans_;
     std::vector<std::string> entries_;     // as the run writes them
-    std::vector<std::string> heldEntries_; // as the calculator holds them
-    std::vector<std::vector<EntryObject>> objects_; // as the installer reads them
+    std::unordered_map<int, std::string> translatedEntries_; // those the calculator holds otherwise
+    EntryReadings objects_; // the held entries as the installer reads them
     std::vector<LabelFinding> labelFindings_;
 };
 

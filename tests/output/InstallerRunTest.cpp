@@ -60,9 +60,9 @@ class Run : public ::testing::TestWithParam<RunCase> {};
 TEST_P(Run, PutsEachSectionWhereTheInstallerWould)
 {
     const RunCase& c = GetParam();
-    std::vector<std::vector<EntryObject>> read;
+    EntryReadings read;
     for (const std::string& entry : c.entries)
-        read.push_back(entryObjects(entry));
+        read.add(entry);
     const InstallerOutcome outcome = runInstaller(read, "INSTALA");
     EXPECT_EQ(outcome.loads, c.loads);
     EXPECT_EQ(outcome.stopsAt, c.stopsAt);
