@@ -21,6 +21,8 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -211,15 +213,16 @@ void writeErrors(std::string_view bytes)
 // How many problems of the sections are printed without --todos; the installer's are always.
 constexpr std::size_t kProblemsPrinted = 100;
 
-// The output check's findings on standard error, each written as it is found: its errors, and with
-// --avisos its notices. Returns the count of errors. Standard error has no buffer of its own, and a
-// text can hold millions of problems: they go out in pieces.
-std::size_t printProblems(const TextLines& text, const CliCommand& command, bool converted)
+// The output check's findings as the command line prints them: its errors, and with --avisos its
+// notices, handed to `out` in pieces as they are found (a text can hold millions of problems).
+// Returns the count of errors.
+std::size_t reportProblems(const TextLines& text, const CliCommand& command, bool converted,
+                           const std::function<void(std::string_view)>& out)
 {
     constexpr std::size_t kPiece = 64 * 1024;
     std::string pending;
     const auto flush = [&] {
-        writeErrors(pending);
+        out(pending);
         pending.clear();
     };
     std::size_t errors = 0;
@@ -253,6 +256,35 @@ std::size_t printProblems(const TextLines& text, const CliCommand& command, bool
     return errors;
 }
 
+// The generation with the output check beside it, on a thread of its own: both only read the text.
+// What the check finds is bounded (the installer's problems and the first 100 of the sections) and
+// printed once the run is over, also when the run fails; an interruption stops both.
+GenerationResult generateBesideTheCheck(const TextLines& text, const std::filesystem::path& root, CliHost& host,
+                                        const CliCommand& command, bool converted)
+{
+    std::string found;
+    std::future<std::size_t> check = std::async(std::launch::async, [&] {
+        return reportProblems(text, command, converted, [&](std::string_view piece) { found.append(piece); });
+    });
+    const auto printFound = [&] {
+        check.get();
+        writeErrors(found);
+    };
+    GenerationResult result;
+    try {
+        result = GerarArquivos(text, root, host);
+    } catch (...) {
+        try {
+            printFound();
+        } catch (...) {
+            // The run's own failure is the one to tell.
+        }
+        throw;
+    }
+    printFound();
+    return result;
+}
+
 int gerar(const CliCommand& command)
 {
     const CalculatorInput input = calculatorBytes(readInput(command.input), command.encoding, command.input);
@@ -271,16 +303,25 @@ int gerar(const CliCommand& command)
         command.root ? std::filesystem::path(*command.root) : defaultOutputRoot();
     // The output check, for a text that the run will not refuse: warnings, or with --estrito an
     // error before anything is written. A destination name the run would refuse is refused first.
-    if (ExisteSeparador(text)) {
+    // With --estrito, or --todos (as many findings as the text holds), the check comes first and its
+    // findings go out as they are found; otherwise it runs beside the generation.
+    GenerationResult result = GenerationResult::NoSeparator;
+    if (!ExisteSeparador(text)) {
+        result = GerarArquivos(text, root, host);
+    } else if (command.strict || command.allProblems) {
         checkFolderName(host.folderName());
-        const std::size_t errors = printProblems(text, command, input.converted);
+        const std::size_t errors = reportProblems(text, command, input.converted, writeErrors);
         if (command.strict && errors > 0) {
             std::fprintf(stderr, "quelmaro-cli: %zu %s para a calculadora; nada foi gravado (--estrito).\n",
                          errors, errors == 1 ? "erro" : "erros");
             return kProblems;
         }
+        result = GerarArquivos(text, root, host);
+    } else {
+        checkFolderName(host.folderName());
+        result = generateBesideTheCheck(text, root, host, command, input.converted);
     }
-    if (GerarArquivos(text, root, host) == GenerationResult::NoSeparator)
+    if (result == GenerationResult::NoSeparator)
         return kNoSeparator;
     std::printf("%s\n", host.destination().c_str());
     return kOk;
