@@ -196,6 +196,20 @@ TEST_F(Cli, ProblemsForTheCalculatorAreWarningsAndTheFilesAreTheSame)
     EXPECT_EQ(readFile(root() / "d" / "HP0000"), "%%HP: T(3)A(D)F(.);\r\n\"Polegada:\r\n12\" de tela\"");
 }
 
+// The check runs beside the writing: what it found still comes out, before the failure.
+TEST_F(Cli, ProblemsArePrintedAlsoWhenTheWritingFails)
+{
+    const fs::path file = dir.write("arquivo", "a file where the root's folder would go");
+    const CliResult r = run({"gerar", input(kQuoted), "--raiz", (file / "sub").string(), "--destino", "x"});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err, "quelmaro-cli: erro: Seção 1, linha 3, coluna 3: aspas (\") encerram a string da seção "
+                     "antes da hora; o resto é lido como comandos\n"
+                     "quelmaro-cli: erro: Seção 1, linha 1: a string da seção fica aberta: ela tem 1 aspas, "
+                     "um número ímpar\n"
+                     "quelmaro-cli: Cannot create file " +
+                         (file / "sub" / ".quelmaro.lock").string() + ".\n");
+}
+
 TEST_F(Cli, StrictMakesTheProblemsAnErrorWithStatus4AndNothingWritten)
 {
     const CliResult r = run({"gerar", input(kQuoted), "--raiz", root().string(), "--estrito"});
