@@ -105,6 +105,7 @@ void WindowGenerationHost::processPending()
         page_.pbProgresso->setValue(lastPosition_);
         shownPosition_ = lastPosition_;
     }
+    showFileName();
     QCoreApplication::processEvents();
     processedOnce_ = true;
     sinceProcessed_.start();
@@ -116,9 +117,18 @@ void WindowGenerationHost::destinationChosen(const std::string& folder)
     page_.dlDirDestino->setFolder(QFile::decodeName(QByteArray::fromStdString(folder)));
 }
 
+// A run writes tens of thousands of files: the label takes the latest name only when the window is
+// about to show it.
 void WindowGenerationHost::writingFile(const std::string& name)
 {
-    page_.lbNomeArquivo->setText(QString::fromStdString(name));
+    fileName_ = name;
+}
+
+void WindowGenerationHost::showFileName()
+{
+    if (!fileName_.empty())
+        page_.lbNomeArquivo->setText(QString::fromStdString(fileName_));
+    fileName_.clear();
 }
 
 void WindowGenerationHost::progress(int position)
@@ -134,6 +144,7 @@ void WindowGenerationHost::finished()
 {
     // Full: the last lines (a last section without content, empty lines) may have had no progress.
     page_.pbProgresso->setValue(page_.pbProgresso->maximum());
+    showFileName();
     page_.lbAguarde->setText(QStringLiteral("Arquivos gerados com sucesso!"));
     page_.lbArquivo->hide();
     page_.lbNomeArquivo->hide();

@@ -47,6 +47,8 @@ public:
     const std::string& destination() const { return destination_; }
 
 private:
+    void showFileName();
+
     QWidget& window_;
     OutputOptionsPage& page_;
     std::string defaultFolderName_;
@@ -58,6 +60,7 @@ private:
     int shownPosition_ = 0;
     int lastPosition_ = 0;
     int step_ = 1;
+    std::string fileName_; // the latest file the run is writing, not shown yet
 };
 
 } // namespace quelmaro
