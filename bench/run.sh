@@ -15,7 +15,8 @@
 #   analisar                vs  awk 'length' IN > OUT (drops empty lines)     target ratio < 1
 #   analisar 1M lines       vs  analisar 100k lines (scaling)                 target ratio <= 11
 #
-# and then the Google Benchmark program bench_analysis (analyseText in memory, 100k and 1M lines),
+# and then the Google Benchmark program bench_analysis (analyseText in memory, 100k and 1M lines, and
+# the output check on 1M lines of prose and of short lines),
 # and bench/run_gui.sh (the window's steps and start-up against their baselines, see there).
 #
 # Builds in Release into build-bench/, makes the inputs with bench/make_input (fixed seed) in a
@@ -211,7 +212,7 @@ done
 
 # --- Google Benchmark ---------------------------------------------------------------------------
 echo
-echo "-- bench_analysis (analyseText in memory; items = input lines)"
+echo "-- bench_analysis (analyseText and the output check in memory; items = input lines)"
 "$bench_analysis" 2>&1 | sed 's/^/   /'
 
 # --- The window ---------------------------------------------------------------------------------
