@@ -2,6 +2,7 @@
 
 #include "app/Interruption.h"
 #include "document/Markup.h"
+#include "platform/FolderExchange.h"
 #include "platform/OutputRootLock.h"
 
 #include <chrono>
@@ -35,6 +36,11 @@ std::unique_ptr<OutputLock> CliHost::lockOutput(const std::filesystem::path& roo
         if (first)
             std::fprintf(stderr, "quelmaro-cli: aguardando outra geração em %s...\n", root.string().c_str());
     });
+}
+
+bool CliHost::exchangeFolders(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    return quelmaro::exchangeFolders(a, b);
 }
 
 void CliHost::processPending()

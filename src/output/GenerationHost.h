@@ -55,6 +55,14 @@ public:
     // as the host finds reasonable; throws an Error that says so when it cannot.
     virtual std::unique_ptr<OutputLock> lockOutput(const std::filesystem::path& root) = 0;
 
+    // Gives each of two folders the other's name in one step of the file system, when the system
+    // has one: a destination folder replaced whole is then never missing, even for a moment.
+    // False, with nothing changed, where there is none; the run then renames one after the other.
+    virtual bool exchangeFolders(const std::filesystem::path& /*a*/, const std::filesystem::path& /*b*/)
+    {
+        return false;
+    }
+
     // The run has begun: buttons disabled, progress from 1 to lineCount at 1, the panel shown.
     virtual void started(int lineCount) = 0;
     // Let pending work (repainting, input) run now.

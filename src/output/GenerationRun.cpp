@@ -77,7 +77,10 @@ GenerationResult GerarArquivos(const TextLines& text, const std::filesystem::pat
 
     {
         const std::string directoryName = directoryFileName(destination);
-        StagedSet set(std::filesystem::canonical(root), destination, directoryName);
+        StagedSet set(std::filesystem::canonical(root), destination, directoryName,
+                      [&host](const std::filesystem::path& a, const std::filesystem::path& b) {
+                          return host.exchangeFolders(a, b);
+                      });
         try {
             // With the messages of the editor's own save.
             set.save("Original.txt", [&text](const std::string& where, const std::string& shownAs) {

@@ -87,8 +87,9 @@ bool isSetFileName(const std::string& name)
            std::all_of(name.begin() + 2, name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-StagedSet::StagedSet(const fs::path& root, const fs::path& destination, std::string directoryName)
-    : destination_(destination), directoryName_(std::move(directoryName))
+StagedSet::StagedSet(const fs::path& root, const fs::path& destination, std::string directoryName,
+                     FolderExchange exchange)
+    : destination_(destination), directoryName_(std::move(directoryName)), exchange_(std::move(exchange))
 {
     // Nothing is ever made beside the root, only below it.
     wholeFolder_ = destination_ != root;
@@ -218,6 +219,14 @@ void StagedSet::replaceFolder()
     const fs::file_status status = fs::status(destination_, ec);
     if (!ec)
         fs::permissions(staging_, status.permissions(), ec);
+    // In one step where the system has one: the earlier set then takes the hidden folder's name,
+    // and is removed from there (or, if the run stops first, by the next run, as a leftover).
+    if (exchange_ && exchange_(staging_, destination_)) {
+        const fs::path earlier = staging_;
+        staging_.clear();
+        fs::remove_all(earlier, ec);
+        return;
+    }
     const fs::path earlier = destination_.parent_path() / ("." + destination_.filename().string() +
                                                            std::string(kMarker) + std::string(kEarlier) +
                                                            randomSuffix());

@@ -4,7 +4,9 @@
 // destination holds the earlier set or the new one, never a mix of the two and never a part.
 //
 // - A destination that holds nothing but an earlier set is replaced whole: the new folder takes its
-//   name, and the earlier one is removed.
+//   name, and the earlier one is removed. Where the system swaps two folders in one step, that is
+//   the step, and the destination is never missing; elsewhere the earlier folder is renamed away
+//   first, and a run stopped between the two renames leaves it for the next run to put back.
 // - A destination that holds other things too (the output root itself, for a name with "*", or
 //   folders and files of the user's) keeps them: the earlier set's files are removed and the new
 //   ones renamed in, one by one. Only there can a run stopped at that moment leave part of a set.
@@ -39,8 +41,11 @@ public:
     // Makes the hidden folder for the new set; `root` is the output root, `destination` a folder at
     // or below it (both resolved), `directoryName` the directory file's name there, written by this
     // set or not.
+    // `exchange` swaps two folders in one step, as GenerationHost::exchangeFolders does; without
+    // it, or when it answers false, the earlier folder is renamed away and then the new one in.
+    using FolderExchange = std::function<bool(const std::filesystem::path&, const std::filesystem::path&)>;
     StagedSet(const std::filesystem::path& root, const std::filesystem::path& destination,
-              std::string directoryName);
+              std::string directoryName, FolderExchange exchange = {});
     StagedSet(const StagedSet&) = delete;
     StagedSet& operator=(const StagedSet&) = delete;
     // A set that was not committed goes, with every file written into it.
@@ -82,6 +87,7 @@ private:
     std::filesystem::path destination_;
     std::filesystem::path staging_;
     std::string directoryName_;
+    FolderExchange exchange_;
     // The two folders as text, ending with a separator: a run writes tens of thousands of files,
     // and a path would be cut into its parts for each.
     std::string destinationFolder_;

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <utility>
 
 namespace quelmaro {
 
@@ -19,6 +20,19 @@ public:
     QLockFile file;
 };
 
+// Taking over the lock of a run that has ended, QLockFile guards the removal with a second lock
+// file beside the first; a run killed in that moment leaves the guard behind, and nothing clears it
+// unless another lock is taken over. Once the root is ours, a guard whose process has ended goes
+// (the guard is taken over, then let go); one whose process is alive stays.
+std::unique_ptr<OutputLock> withoutLeftGuard(std::unique_ptr<RootLock> lock)
+{
+    QLockFile guard(lock->file.fileName() + QStringLiteral(".rmlock"));
+    guard.setStaleLockTime(std::chrono::milliseconds::zero());
+    if (guard.tryLock(std::chrono::milliseconds::zero()))
+        guard.unlock();
+    return lock;
+}
+
 } // namespace
 
 std::unique_ptr<OutputLock> lockOutputRoot(const std::filesystem::path& root, std::chrono::milliseconds wait,
@@ -30,7 +44,7 @@ std::unique_ptr<OutputLock> lockOutputRoot(const std::filesystem::path& root, st
     bool told = false;
     for (;;) {
         if (lock->file.tryLock(std::chrono::milliseconds::zero()))
-            return lock;
+            return withoutLeftGuard(std::move(lock));
         if (lock->file.error() != QLockFile::LockFailedError)
             throw Error("Cannot create file " + path.string());
         qint64 pid = 0;
@@ -51,7 +65,7 @@ std::unique_ptr<OutputLock> lockOutputRoot(const std::filesystem::path& root, st
         told = true;
         if (lock->file.tryLock(std::min(std::chrono::duration_cast<std::chrono::milliseconds>(left),
                                         std::chrono::milliseconds(100))))
-            return lock;
+            return withoutLeftGuard(std::move(lock));
     }
 }
 

@@ -443,6 +443,29 @@ TEST_F(GenerationRun, ReplacesAnEarlierRunsSetWhole)
     EXPECT_THAT(folderContents(dir.path()), ElementsAre(Key("saida")));
 }
 
+// Where the system swaps two folders in one step, the set is replaced by that step: the earlier set
+// goes with the hidden folder, and the destination is never missing.
+TEST_F(GenerationRun, ReplacesAnEarlierSetInOneStepWhereTheSystemCan)
+{
+    run(joinedLines(kThreeSections));
+    std::vector<std::pair<fs::path, fs::path>> swaps;
+    host.exchange = [&](const fs::path& a, const fs::path& b) {
+        swaps.emplace_back(a, b);
+        EXPECT_TRUE(fs::exists(b)) << "the destination is there up to the swap";
+        fs::rename(a, dir.path() / "swap");
+        fs::rename(b, a);
+        fs::rename(dir.path() / "swap", b);
+        return true;
+    };
+    run(joinedLines(kExample));
+    ASSERT_EQ(swaps.size(), 1u);
+    EXPECT_EQ(swaps[0].second, fs::canonical(dir.path() / "saida"));
+    EXPECT_EQ(output("HP0001"), H + "\"Matrizes:\r\nDeterminante 2x2\"");
+    EXPECT_THAT(folderContents(dir.path() / "saida"),
+                ElementsAre(Key("HP0000"), Key("HP0001"), Key("Original.txt"), Key("instala")));
+    EXPECT_THAT(folderContents(dir.path()), ElementsAre(Key("saida")));
+}
+
 TEST_F(GenerationRun, KeepsWhatTheUserPutInTheFolderAndReplacesOnlyTheSet)
 {
     run(joinedLines(kThreeSections));

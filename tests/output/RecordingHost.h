@@ -62,6 +62,12 @@ public:
     {
         return std::make_unique<OutputLock>();
     }
+    // The swap of two folders, when a test gives one; none by default, as on a system without it.
+    std::function<bool(const std::filesystem::path&, const std::filesystem::path&)> exchange;
+    bool exchangeFolders(const std::filesystem::path& a, const std::filesystem::path& b) override
+    {
+        return exchange && exchange(a, b);
+    }
     void started(int lineCount) override { calls.push_back("started " + std::to_string(lineCount)); }
     void processPending() override { calls.push_back("pending"); }
     void destinationChosen(const std::string& folderPath) override

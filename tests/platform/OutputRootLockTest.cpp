@@ -8,6 +8,9 @@
 
 #include <fstream>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace quelmaro {
 namespace {
 
@@ -42,6 +45,32 @@ TEST(OutputRootLock, AnEmptyLockFileThatNoProcessHoldsIsTakenOver)
     test::TempDir dir;
     std::ofstream(dir.path() / kOutputLockName).flush();
     EXPECT_NE(lockOutputRoot(dir.path(), std::chrono::milliseconds::zero()), nullptr);
+}
+
+// A process that has ended, for a lock file to name.
+pid_t endedProcess()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+// What a run killed while taking over another's lock leaves: the guard of that takeover. It goes
+// once its process has ended; the guard of a live process stays.
+TEST(OutputRootLock, ALeftGuardOfATakeoverGoesWhenItsProcessHasEnded)
+{
+    test::TempDir dir;
+    const std::filesystem::path guard = dir.path() / (std::string(kOutputLockName) + ".rmlock");
+    for (const pid_t pid : {endedProcess(), getpid()}) {
+        // As QLockFile writes it: the process, its program's name, the host (empty: this one).
+        std::ofstream(guard) << pid << "\n" << std::filesystem::read_symlink("/proc/self/exe").filename().string()
+                             << "\n\n";
+        lockOutputRoot(dir.path(), std::chrono::milliseconds::zero()).reset();
+        EXPECT_EQ(std::filesystem::exists(guard), pid == getpid()) << pid;
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / kOutputLockName));
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ui/window/WindowGenerationHost.h"
 
 #include "ui/fileselection/FileSelection.h"
+#include "platform/FolderExchange.h"
 #include "platform/OutputRootLock.h"
 #include "ui/widgets/SpeedButton.h"
 #include "ui/window/OutputOptionsPage.h"
@@ -83,6 +84,11 @@ int WindowGenerationHost::compareLabels(std::string_view a, std::string_view b)
 std::unique_ptr<OutputLock> WindowGenerationHost::lockOutput(const std::filesystem::path& root)
 {
     return lockOutputRoot(root, std::chrono::seconds(2));
+}
+
+bool WindowGenerationHost::exchangeFolders(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    return quelmaro::exchangeFolders(a, b);
 }
 
 void WindowGenerationHost::started(int lineCount)
