@@ -2,11 +2,14 @@
 
 #include "document/Error.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QString>
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace quelmaro {
@@ -19,6 +22,14 @@ public:
     explicit RootLock(const QString& path) : file(path) { file.setStaleLockTime(std::chrono::milliseconds::zero()); }
     QLockFile file;
 };
+
+// Whether the lock file was made or written more than a second ago (or, on a clock that was put
+// back, a second ahead).
+bool isOld(const std::filesystem::path& path)
+{
+    const QDateTime written = QFileInfo(QFile::decodeName(QByteArray::fromStdString(path.string()))).lastModified();
+    return std::abs(written.msecsTo(QDateTime::currentDateTime())) > 1000;
+}
 
 // Taking over the lock of a run that has ended, QLockFile guards the removal with a second lock
 // file beside the first; a run killed in that moment leaves the guard behind, and nothing clears it
@@ -50,9 +61,10 @@ std::unique_ptr<OutputLock> lockOutputRoot(const std::filesystem::path& root, st
         qint64 pid = 0;
         QString host;
         QString program;
-        if (!lock->file.getLockInfo(&pid, &host, &program)) {
+        if (!lock->file.getLockInfo(&pid, &host, &program) && isOld(path)) {
             // A lock file that names no process: its run was stopped before it could write it. The
-            // file is removed only when no process holds it open (QLockFile keeps a native lock on it).
+            // file is removed only when no process holds it open (QLockFile keeps a native lock on it,
+            // taken a moment after the file is made: a new file may be a run that is just starting).
             lock->file.removeStaleLockFile();
             continue;
         }

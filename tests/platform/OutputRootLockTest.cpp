@@ -44,7 +44,19 @@ TEST(OutputRootLock, AnEmptyLockFileThatNoProcessHoldsIsTakenOver)
 {
     test::TempDir dir;
     std::ofstream(dir.path() / kOutputLockName).flush();
+    std::filesystem::last_write_time(dir.path() / kOutputLockName,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::seconds(5));
     EXPECT_NE(lockOutputRoot(dir.path(), std::chrono::milliseconds::zero()), nullptr);
+}
+
+// A run that has just made the lock file names itself in it a moment later: until the file is a
+// second old, another run takes it for a run that is starting, and waits.
+TEST(OutputRootLock, ANewLockFileWithoutANameIsWaitedFor)
+{
+    test::TempDir dir;
+    std::ofstream(dir.path() / kOutputLockName).flush();
+    EXPECT_THROW(lockOutputRoot(dir.path(), std::chrono::milliseconds(200)), Error);
+    EXPECT_NE(lockOutputRoot(dir.path(), std::chrono::milliseconds(3000)), nullptr);
 }
 
 // A process that has ended, for a lock file to name.
