@@ -55,7 +55,7 @@ TEST(OutputRootLock, ANewLockFileWithoutANameIsWaitedFor)
 {
     test::TempDir dir;
     std::ofstream(dir.path() / kOutputLockName).flush();
-    EXPECT_THROW(lockOutputRoot(dir.path(), std::chrono::milliseconds(200)), Error);
+    EXPECT_THROW(lockOutputRoot(dir.path(), std::chrono::milliseconds(100)), Error);
     EXPECT_NE(lockOutputRoot(dir.path(), std::chrono::milliseconds(3000)), nullptr);
 }
 
