@@ -308,18 +308,19 @@ int gerar(const CliCommand& command)
     GenerationResult result = GenerationResult::NoSeparator;
     if (!ExisteSeparador(text)) {
         result = GerarArquivos(text, root, host);
-    } else if (command.strict || command.allProblems) {
-        checkFolderName(host.folderName());
-        const std::size_t errors = reportProblems(text, command, input.converted, writeErrors);
-        if (command.strict && errors > 0) {
-            std::fprintf(stderr, "quelmaro-cli: %zu %s para a calculadora; nada foi gravado (--estrito).\n",
-                         errors, errors == 1 ? "erro" : "erros");
-            return kProblems;
-        }
-        result = GerarArquivos(text, root, host);
     } else {
         checkFolderName(host.folderName());
-        result = generateBesideTheCheck(text, root, host, command, input.converted);
+        if (command.strict || command.allProblems) {
+            const std::size_t errors = reportProblems(text, command, input.converted, writeErrors);
+            if (command.strict && errors > 0) {
+                std::fprintf(stderr, "quelmaro-cli: %zu %s para a calculadora; nada foi gravado (--estrito).\n",
+                             errors, errors == 1 ? "erro" : "erros");
+                return kProblems;
+            }
+            result = GerarArquivos(text, root, host);
+        } else {
+            result = generateBesideTheCheck(text, root, host, command, input.converted);
+        }
     }
     if (result == GenerationResult::NoSeparator)
         return kNoSeparator;

@@ -6,6 +6,7 @@
 #include "output/ShownText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <utility>
 
@@ -105,15 +106,10 @@ void readEntry(std::string_view entry, std::vector<EntryObject>& objects)
 // The section whose file has this name, or -1.
 int fileNumber(std::string_view name, int sections)
 {
-    if (name.size() < 6 || name.size() > 11 || name.substr(0, 2) != "HP")
+    int number = -1;
+    if (!name.starts_with("HP") || std::from_chars(name.data() + 2, name.data() + name.size(), number).ec != std::errc())
         return -1;
-    int number = 0;
-    for (const char c : name.substr(2)) {
-        if (c < '0' || c > '9')
-            return -1;
-        number = number * 10 + (c - '0');
-    }
-    return number < sections && sectionFileName(number) == name ? number : -1;
+    return number >= 0 && number < sections && sectionFileName(number) == name ? number : -1;
 }
 
 } // namespace
