@@ -6,6 +6,8 @@
 # On each text:
 #
 #   analisar                vs  cat IN > OUT                                  target ratio <= 2
+#   analisar                vs  bench/floor_convert: the lines rewritten with CR LF and nothing
+#                               more (how far that floor is from cat is shown too)
 #   gerar (~50,000 section files)  vs  csplit into as many files                target ratio <= 1.0
 #   gerar                   vs  bench/floor_split: the same files, one write each (the floor)   <= 1.15
 #   peak memory (max RSS) of gerar and of analisar                            target <= 2 x input + 20 MiB
@@ -42,10 +44,11 @@ bash "$top/scripts/install-packages.sh" "${packages[@]}"
 echo "== Building (Release) into build-bench/"
 cmake -S "$top" -B "$top/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DQUELMARO_BENCH=ON -DQUELMARO_TESTS=OFF >/dev/null
-cmake --build "$top/build-bench" --target quelmaro-cli make_input floor_split bench_analysis >/dev/null
+cmake --build "$top/build-bench" --target quelmaro-cli make_input floor_split floor_convert bench_analysis >/dev/null
 cli="$top/build-bench/src/app/quelmaro-cli"
 make_input="$top/build-bench/bench/make_input"
 floor_split="$top/build-bench/bench/floor_split"
+floor_convert="$top/build-bench/bench/floor_convert"
 bench_analysis="$top/build-bench/bench/bench_analysis"
 
 # --- Inputs -------------------------------------------------------------------------------------
@@ -136,6 +139,15 @@ measure() {
     done
 }
 
+# info NAME A B: the ratio of the medians A / B (microseconds), shown and kept with no target.
+info() {
+    local line
+    line=$(printf '%-4s  %-34s %10s   %s' info "$1" "$(awk -v a="$2" -v b="$3" 'BEGIN { printf "%.2f", a / b }')" \
+        "$(ms "$2") ms / $(ms "$3") ms")
+    echo "   -> $line"
+    summary+=("$line")
+}
+
 # ratio NAME A B OP LIMIT: the verdict on the ratio of the medians A / B (microseconds).
 ratio() {
     local name=$1 a=$2 b=$3 op=$4 limit=$5
@@ -151,6 +163,8 @@ prep_analisar_100k() { rm -f "$tmp/analisar100k.txt"; }
 analisar_100k() { "$cli" analisar "$in100k" -o "$tmp/analisar100k.txt"; }
 prep_cat_copy() { rm -f "$tmp/cat.txt"; }
 cat_copy() { cat "$in" >"$tmp/cat.txt"; }
+prep_floor_convert_copy() { rm -f "$tmp/floor.txt"; }
+floor_convert_copy() { "$floor_convert" "$in" "$tmp/floor.txt"; }
 prep_awk_length() { rm -f "$tmp/awk.txt"; }
 awk_length() { awk 'length' "$in" >"$tmp/awk.txt"; }
 prep_gerar() { rm -rf "$tmp/gerar"; mkdir "$tmp/gerar"; }
@@ -163,8 +177,10 @@ floor_files() { "$floor_split" "$in" "$tmp/floor"; }
 # --- Speed --------------------------------------------------------------------------------------
 for text in "${texts[@]}"; do
     in="${input[$text]}"
-    measure "analisar $text: against cat" analisar cat_copy
+    measure "analisar $text: against cat and the floor of a rewriting" analisar cat_copy floor_convert_copy
     ratio "analisar $text / cat" "${medians[0]}" "${medians[1]}" "<=" 2
+    info "analisar $text / floor_convert" "${medians[0]}" "${medians[2]}"
+    info "floor_convert $text / cat" "${medians[2]}" "${medians[1]}"
     if [ "$text" = prose ]; then
         measure "analisar $text: against awk length and against 100k lines" analisar awk_length analisar_100k
         ratio "analisar $text / awk length" "${medians[0]}" "${medians[1]}" "<" 1
