@@ -44,40 +44,54 @@ void CalculatorScreen::setRows(std::vector<std::string> rows, int inverted)
     update();
 }
 
-QImage CalculatorScreen::picture() const
+namespace {
+
+// The rows in cells of 6 x 8 units of the painter, on the screen's background. A character sits at
+// the left of its cell, as on the calculator, whose 22nd column has no room for the gap after it.
+void paintScreen(QPainter& painter, const std::vector<std::string>& rows, int inverted, QFont::StyleStrategy type)
 {
-    QImage image(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
-    image.fill(kBackground);
-    QPainter painter(&image);
+    painter.fillRect(QRect(0, 0, kScreenWidth, kScreenHeight), kBackground);
     QFont font(QStringLiteral("Monospace"));
     font.setStyleHint(QFont::TypeWriter);
     font.setPixelSize(kCharHeight);
-    font.setStyleStrategy(QFont::NoAntialias);
+    font.setStyleStrategy(type);
     painter.setFont(font);
-    const int shown = std::min(static_cast<int>(rows_.size()), kScreenRows);
+    const int shown = std::min(static_cast<int>(rows.size()), kScreenRows);
     for (int r = 0; r < shown; ++r) {
         const QRect row(0, r * kCharHeight, kScreenWidth, kCharHeight);
-        if (r == inverted_)
+        if (r == inverted)
             painter.fillRect(row, kInk);
-        painter.setPen(r == inverted_ ? kBackground : kInk);
-        const std::string& bytes = rows_[static_cast<std::size_t>(r)];
+        painter.setPen(r == inverted ? kBackground : kInk);
+        const std::string& bytes = rows[static_cast<std::size_t>(r)];
         for (std::size_t k = 0; k < bytes.size() && k < static_cast<std::size_t>(kScreenColumns); ++k) {
             const auto c = static_cast<unsigned char>(bytes[k]);
             const QRect cell(static_cast<int>(k) * kCharWidth, r * kCharHeight, kCharWidth, kCharHeight);
             if (c < 32)
                 painter.fillRect(cell.adjusted(1, 2, -1, -1), painter.pen().color()); // a control code
             else
-                painter.drawText(cell, Qt::AlignCenter, QString(tableChar(c, CharacterTable::Calculator)));
+                painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, QString(tableChar(c, CharacterTable::Calculator)));
         }
     }
+}
+
+} // namespace
+
+QImage CalculatorScreen::picture() const
+{
+    QImage image(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
+    QPainter painter(&image);
+    paintScreen(painter, rows_, inverted_, QFont::NoAntialias);
     return image;
 }
 
 void CalculatorScreen::paintEvent(QPaintEvent*)
 {
+    // The same cells scaled up, the type drawn at the scale: legible, where the picture's 8-pixel
+    // type blown up is not.
     QPainter painter(this);
-    // Each pixel of the screen a square, without smoothing.
-    painter.drawImage(rect(), picture());
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.scale(scale_, scale_);
+    paintScreen(painter, rows_, inverted_, QFont::PreferAntialias);
 }
 
 CalculatorPreview::CalculatorPreview(const TextLines& text, const PreviewOptions& options,

@@ -27,7 +27,8 @@ public:
     void setRows(std::vector<std::string> rows, int inverted = -1);
     const std::vector<std::string>& rows() const { return rows_; }
     int invertedRow() const { return inverted_; }
-    // The screen at its own size, 131 x 64.
+    // The screen at its own size, 131 x 64, one pixel a pixel. The widget shows it scaled up, with
+    // the type drawn at that scale.
     QImage picture() const;
 
 protected:
