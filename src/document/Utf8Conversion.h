@@ -110,6 +110,9 @@ inline constexpr LookAlike kLookAlikes[] = {
     {U'\u2212', "-"},    // − minus sign
 };
 
+// Appends the UTF-8 form of a character (up to U+10FFFF).
+void appendUtf8(std::string& out, char32_t c);
+
 // Whether the bytes are valid UTF-8: no stray or missing continuation byte, no overlong form, no
 // surrogate, nothing past U+10FFFF.
 bool isValidUtf8(std::string_view bytes);

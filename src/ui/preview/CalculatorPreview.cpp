@@ -47,7 +47,7 @@ void CalculatorScreen::setRows(std::vector<std::string> rows, int inverted)
 namespace {
 
 // The rows in cells of 6 x 8 units of the painter, on the screen's background. A character sits at
-// the left of its cell, as on the calculator, whose 22nd column has no room for the gap after it.
+// the left of its cell, so that the 22nd column, a pixel short of a whole cell, shows it whole.
 void paintScreen(QPainter& painter, const std::vector<std::string>& rows, int inverted, QFont::StyleStrategy type)
 {
     painter.fillRect(QRect(0, 0, kScreenWidth, kScreenHeight), kBackground);
