@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev libgl-dev
+    qt6-base-dev qt6-serialport-dev libgl-dev ckermit socat
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-liberation fonts-dejavu-core
     desktop-file-utils appstream libxml2-utils dpkg-dev man-db groff-base bsdextrautils
