@@ -3,6 +3,7 @@
 #include "ui/preview/CalculatorPreview.h"
 
 #include "document/Markup.h"
+#include "ui/preview/CalculatorFont.h"
 #include "ui/support/MainWindowFixture.h"
 
 #include <QApplication>
@@ -171,6 +172,52 @@ TEST_F(Preview, PaintsTheScreenWithTheCalculatorsSymbols)
     const QImage shown = screen.grab().toImage();
     EXPECT_EQ(shown.pixelColor(1, 1), screen.picture().pixelColor(0, 0));
     EXPECT_GT(inkPixels(shown), 9 * inkPixels(screen.picture()) / 2);
+}
+
+// Every byte's glyph, in the last row and the 22nd column (a pixel short of a whole cell), plain
+// and inverted: the cell's pixels are the font's, none cut, in the picture and at the window's scale.
+TEST_F(Preview, DrawsEveryGlyphOfTheFontWhole)
+{
+    constexpr int scale = 3;
+    CalculatorScreen screen(scale, nullptr);
+    const QColor background = screen.picture().pixelColor(0, 0);
+    for (int inverted : {-1, 7}) {
+        for (int code = 0; code < 256; ++code) {
+            std::vector<std::string> rows(8);
+            rows[7] = std::string(21, ' ') + static_cast<char>(code);
+            screen.setRows(rows, inverted);
+            const QImage picture = screen.picture();
+            const QImage shown = screen.grab().toImage();
+            const GlyphRows& glyph = calculatorGlyph(static_cast<unsigned char>(code));
+            for (int y = 0; y < 8; ++y) {
+                for (int x = 0; x < 5; ++x) {
+                    const QPoint at(21 * 6 + x, 7 * 8 + y);
+                    const bool ink = (picture.pixelColor(at) != background) != (inverted == 7);
+                    ASSERT_EQ(ink, glyphInks(glyph, x, y)) << "code " << code << " at " << x << "," << y;
+                    for (int k = 0; k < scale * scale; ++k)
+                        ASSERT_EQ(shown.pixelColor(at * scale + QPoint(k % scale, k / scale)), picture.pixelColor(at))
+                            << "code " << code << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(Preview, TheFontKeepsDescendersAndTellsLettersApart)
+{
+    auto bottomInked = [](char c) { return calculatorGlyph(static_cast<unsigned char>(c))[7] != 0; };
+    for (char c : std::string("gjpqy,;"))
+        EXPECT_TRUE(bottomInked(c)) << c;
+    for (char c : std::string("acemnosuvwxzACG"))
+        EXPECT_FALSE(bottomInked(c)) << c;
+    EXPECT_TRUE(bottomInked('\xE7')); // ç
+    EXPECT_NE(calculatorGlyph('g'), calculatorGlyph('q'));
+    EXPECT_NE(calculatorGlyph('\x81'), calculatorGlyph('x')); // x̄
+    for (int code = 33; code < 256; ++code) {
+        if (code != 127 && code != 160) {
+            EXPECT_NE(calculatorGlyph(static_cast<unsigned char>(code)), GlyphRows{}) << code;
+        }
+    }
 }
 
 class PreviewInWindow : public MainWindow {};

@@ -141,7 +141,7 @@ struct MaskCase {
 
 class FileListMasks : public FileListTest, public ::testing::WithParamInterface<MaskCase> {};
 
-TEST_P(FileListMasks, ListEveryFileMatchingEachPart)
+TEST_P(FileListMasks, ListEachFileMatchingAPartOnce)
 {
     files.setMask(QString::fromUtf8(GetParam().mask));
     EXPECT_EQ(files.mask(), QString::fromUtf8(GetParam().mask));
@@ -152,13 +152,16 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FileListMasks,
     ::testing::Values(MaskCase{"*.*", {"a.txt", "b.doc", "leia-me"}},
                       MaskCase{"*.txt;*.doc", {"a.txt", "b.doc"}},
-                      MaskCase{"*.txt;a.*", {"a.txt", "a.txt"}}, MaskCase{"*.pdf", {}},
+                      MaskCase{"*.txt;a.*", {"a.txt"}}, MaskCase{"*.pdf", {}},
                       MaskCase{"*.TXT", {"a.txt"}}, MaskCase{"*", {"a.txt", "b.doc", "leia-me"}},
                       MaskCase{"?.*", {"a.txt", "b.doc"}}, MaskCase{"leia*", {"leia-me"}},
                       MaskCase{"*.doc;*.txt", {"a.txt", "b.doc"}},
                       MaskCase{" *.txt", {"a.txt"}}, MaskCase{"*.txt;", {"a.txt"}},
                       MaskCase{"*.DOC; *.txt", {"a.txt", "b.doc"}}, MaskCase{" *.doc ;  leia* ", {"b.doc", "leia-me"}},
-                      MaskCase{"*.txt;*|*", {"a.txt"}}, MaskCase{";", {}}));
+                      MaskCase{"*.txt;*|*", {"a.txt"}}, MaskCase{";", {}},
+                      // a file that matches several parts, listed once
+                      MaskCase{"*.md; *.TXT ;*.txt", {"a.txt"}}, MaskCase{"*;?.*;*.*", {"a.txt", "b.doc", "leia-me"}},
+                      MaskCase{"l*;*me", {"leia-me"}}));
 
 TEST_F(FileListTest, ListsHiddenFilesButNoFolders)
 {
@@ -273,6 +276,19 @@ TEST_F(FileListTest, DoubleClickOnALineSelectsItAndSignals)
     doubleClickAt(files, centreOf(files, 2));
     EXPECT_EQ(doubleClicks.count(), 1);
     EXPECT_EQ(selectedRow(files), 2);
+}
+
+TEST_F(FileListTest, EnterActsAsTheDoubleClickWhileALineIsSelected)
+{
+    QSignalSpy doubleClicks(&files, &FileList::fileDoubleClicked);
+    files.setFocus();
+    QTest::keyClick(&files, Qt::Key_Return);
+    EXPECT_EQ(doubleClicks.count(), 0);
+    clickLine(files, 1);
+    QTest::keyClick(&files, Qt::Key_Return);
+    QTest::keyClick(&files, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(doubleClicks.count(), 2);
+    EXPECT_EQ(selectedRow(files), 1);
 }
 
 TEST_F(FileListTest, DoubleClickWithNothingSelectedDoesNothing)

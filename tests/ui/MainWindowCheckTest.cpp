@@ -139,7 +139,7 @@ TEST_F(Check, TheMendIsOffAtFirstAndSitsInsideTheBox)
 {
     toStep4(kQuoted);
     EXPECT_FALSE(w().cbSeguro->isChecked());
-    EXPECT_EQ(w().cbSeguro->text(), "Tornar seguro para a calculadora");
+    EXPECT_EQ(w().cbSeguro->text(), "Tornar &seguro para a calculadora");
     EXPECT_TRUE(w().cbSeguro->isVisible());
     const QRect box = w().gbGerarTextoHP->rect();
     EXPECT_TRUE(box.contains(w().cbSeguro->geometry()));

@@ -293,6 +293,52 @@ INSTANTIATE_TEST_SUITE_P(
                                      "\U0001F600 (U+1F600), \u4E2D (U+4E2D)")}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
+TEST_F(Editing, TheStatusNamesEveryCharacterTypingTurnedIntoQuestionMarks)
+{
+    typeCharacters(w().reTexto, QString::fromUtf8("a\u4E2Db\u263Ac\u4E2D"));
+    EXPECT_EQ(w().sbMensagens->currentMessage(),
+              QString::fromUtf8("3 caracteres digitados ou colados sem equivalente viraram \"?\": \u4E2D (U+4E2D), "
+                                "\u263A (U+263A)"));
+    // Bounded: the first ten different ones, then an ellipsis.
+    for (char32_t c = 0x4E00; c < 0x4E0C; ++c)
+        typeCharacters(w().reTexto, QString::fromUcs4(&c, 1));
+    const QString many = w().sbMensagens->currentMessage();
+    EXPECT_TRUE(many.startsWith(QStringLiteral("15 caracteres"))) << many.toStdString();
+    EXPECT_EQ(many.count(QStringLiteral("(U+")), 10);
+    EXPECT_TRUE(many.endsWith(QString::fromUtf8(", …"))) << many.toStdString();
+    // A new page starts a new count.
+    click(w().sbProximo);
+    click(w().sbAnterior);
+    typeCharacters(w().reTexto, QString::fromUtf8("\u4E2D"));
+    EXPECT_EQ(w().sbMensagens->currentMessage(),
+              QString::fromUtf8("1 caractere digitado ou colado sem equivalente virou \"?\": \u4E2D (U+4E2D)"));
+}
+
+// From the end of a long text: the caret stays on its line, at the same height in the view.
+TEST_F(Editing, AnalysisKeepsTheCaretOnItsLineAndInView)
+{
+    std::string long_;
+    for (int k = 0; k < 3000; ++k)
+        long_ += (k % 50 == 0 ? SEP + "\r\nS" + std::to_string(k) + ":\r\n" : std::string()) + "linha " +
+                 std::to_string(k) + "\r\n\r\n";
+    typeText(long_ + "fim do texto");
+    w().lines().setCaretPosition(text().size() - 3);
+    const QRect was = w().reTexto->cursorRect(w().reTexto->caretPosition());
+    ASSERT_FALSE(was.isNull());
+    click(w().sbAnalisaTexto);
+    const std::string analysed = text();
+    ASSERT_LT(analysed.size(), long_.size());
+    EXPECT_EQ(w().reTexto->caretPosition(), analysed.size() - 3);
+    EXPECT_EQ(w().reTexto->cursorRect(w().reTexto->caretPosition()).top(), was.top());
+
+    // A line in the middle, wherever it went.
+    const std::size_t middle = analysed.find("linha 1234");
+    typeText(analysed.substr(0, middle) + "\r\n\r\n" + analysed.substr(middle));
+    w().lines().setCaretPosition(middle + 6);
+    click(w().sbAnalisaTexto);
+    EXPECT_EQ(w().reTexto->caretPosition(), middle + 2);
+}
+
 TEST_F(Editing, AnInsertionAfterAnAnalysisGoesBackFirst)
 {
     typeText("a\r\n" + SEP + "\r\nL:\r\n\r\n\r\nb\r\n");

@@ -6,6 +6,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <ostream>
 
 namespace quelmaro::test {
@@ -179,6 +180,20 @@ TEST_F(Navigation, AMaskWithBlanksAroundItsPartsTakesEachOne)
     w().edMascara->selectAll();
     type(w().edMascara, "*.DOC; *.txt ");
     EXPECT_EQ(listed(), (std::vector<std::string>{"notas.doc", "resumo.txt", "vazio.txt"}));
+}
+
+TEST_F(Navigation, AFileMatchingSeveralPartsIsListedOnce)
+{
+    toStep2();
+    for (const char* mask : {"r*.txt;*mo.txt", "*.md; *.TXT ;*.txt", "*.*;*"}) {
+        w().edMascara->selectAll();
+        type(w().edMascara, mask);
+        std::vector<std::string> names = listed();
+        std::vector<std::string> once = names;
+        once.erase(std::unique(once.begin(), once.end()), once.end());
+        EXPECT_EQ(names, once) << mask;
+        EXPECT_FALSE(names.empty()) << mask;
+    }
 }
 
 TEST_F(Navigation, AFileGoneBeforeNextIsReportedAndTheTextStays)

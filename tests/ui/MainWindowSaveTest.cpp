@@ -11,6 +11,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <ostream>
 
 namespace quelmaro::test {
@@ -55,6 +56,34 @@ TEST_F(SavingText, CtrlSWritesTheTextsBytesWhereTheUserChooses)
     EXPECT_FALSE(w().reTexto->isModified());
     EXPECT_EQ(page(), w().tsPasso3);
 }
+
+struct LaterChange {
+    const char* name;
+    std::function<void(TfrPrincipal&)> change;
+};
+
+class SavedThenChanged : public SavingText, public ::testing::WithParamInterface<LaterChange> {};
+
+TEST_P(SavedThenChanged, TheWordOnTheSaveGoesWithTheChange)
+{
+    ModalDialogs dialogs;
+    dialogs.chooseFile(QString::fromStdString((texts / "notas.txt").string()));
+    typeText(SEP + "\r\nA:\r\n\r\nx");
+    pressCtrlS();
+    ASSERT_THAT(status(), HasSubstr("Texto salvo em "));
+    key(w().reTexto, Qt::Key_End); // no change
+    EXPECT_THAT(status(), HasSubstr("Texto salvo em "));
+    GetParam().change(w());
+    EXPECT_EQ(status(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SavedThenChanged,
+                         ::testing::Values(LaterChange{"Typing", [](TfrPrincipal& w) { QTest::keyClicks(w.reTexto, "y"); }},
+                                           LaterChange{"Analysis",
+                                                       [](TfrPrincipal& w) {
+                                                           QTest::mouseClick(w.sbAnalisaTexto, Qt::LeftButton);
+                                                       }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SavingText, TheEditorsContextMenuOffersItToo)
 {

@@ -261,12 +261,11 @@ void FileList::refill()
 {
     const QStringList names =
         QDir(folder_).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    const QStringList parts = maskParts(mask_);
     QStringList lines;
-    for (const QString& part : maskParts(mask_)) {
-        for (const QString& name : names) {
-            if (matchesMaskPart(name, part))
-                lines << name;
-        }
+    for (const QString& name : names) {
+        if (std::any_of(parts.begin(), parts.end(), [&](const QString& part) { return matchesMaskPart(name, part); }))
+            lines << name;
     }
     sortIgnoringCase(lines);
 
@@ -282,6 +281,15 @@ void FileList::mouseDoubleClickEvent(QMouseEvent* event)
     QListWidget::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton && !selectedItems().isEmpty())
         emit fileDoubleClicked();
+}
+
+void FileList::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !selectedItems().isEmpty()) {
+        emit fileDoubleClicked();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 // --- The links

@@ -64,7 +64,7 @@ private:
 
 // The files of one folder whose names match a mask ("*.*" at first), hidden and system files
 // included and folders left out, in alphabetical order without regard to letter case; a file
-// that matches several parts of the mask is listed once for each. At most one line is selected.
+// that matches several parts of the mask is listed once. At most one line is selected.
 // It starts on the process's current folder.
 class FileList : public QListWidget {
     Q_OBJECT
@@ -86,11 +86,12 @@ public:
 signals:
     // After every refill (nothing is selected then) and every change of the selection by the user.
     void filesChanged();
-    // A double click while a file is selected.
+    // A double click, or Enter, while a file is selected.
     void fileDoubleClicked();
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void refill();

@@ -4,6 +4,7 @@
 #include "output/MenuEntries.h"
 #include "output/SectionNaming.h"
 #include "platform/Cp1252.h"
+#include "ui/preview/CalculatorFont.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -22,6 +23,7 @@ constexpr int kScreenWidth = 131;
 constexpr int kScreenHeight = 64;
 constexpr int kCharWidth = 6;
 constexpr int kCharHeight = 8;
+static_assert(kGlyphRows == kCharHeight && kGlyphColumns < kCharWidth);
 const QColor kBackground(0xc3, 0xcc, 0xa8);
 const QColor kInk(0x20, 0x24, 0x1c);
 
@@ -32,7 +34,7 @@ QString entryText(const std::string& entry)
 
 } // namespace
 
-CalculatorScreen::CalculatorScreen(int scale, QWidget* parent) : QWidget(parent), scale_(scale)
+CalculatorScreen::CalculatorScreen(int scale, QWidget* parent) : QWidget(parent)
 {
     setFixedSize(kScreenWidth * scale, kScreenHeight * scale);
 }
@@ -44,54 +46,36 @@ void CalculatorScreen::setRows(std::vector<std::string> rows, int inverted)
     update();
 }
 
-namespace {
-
-// The rows in cells of 6 x 8 units of the painter, on the screen's background. A character sits at
-// the left of its cell, so that the 22nd column, a pixel short of a whole cell, shows it whole.
-void paintScreen(QPainter& painter, const std::vector<std::string>& rows, int inverted, QFont::StyleStrategy type)
-{
-    painter.fillRect(QRect(0, 0, kScreenWidth, kScreenHeight), kBackground);
-    QFont font(QStringLiteral("Monospace"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPixelSize(kCharHeight);
-    font.setStyleStrategy(type);
-    painter.setFont(font);
-    const int shown = std::min(static_cast<int>(rows.size()), kScreenRows);
-    for (int r = 0; r < shown; ++r) {
-        const QRect row(0, r * kCharHeight, kScreenWidth, kCharHeight);
-        if (r == inverted)
-            painter.fillRect(row, kInk);
-        painter.setPen(r == inverted ? kBackground : kInk);
-        const std::string& bytes = rows[static_cast<std::size_t>(r)];
-        for (std::size_t k = 0; k < bytes.size() && k < static_cast<std::size_t>(kScreenColumns); ++k) {
-            const auto c = static_cast<unsigned char>(bytes[k]);
-            const QRect cell(static_cast<int>(k) * kCharWidth, r * kCharHeight, kCharWidth, kCharHeight);
-            if (c < 32)
-                painter.fillRect(cell.adjusted(1, 2, -1, -1), painter.pen().color()); // a control code
-            else
-                painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, QString(tableChar(c, CharacterTable::Calculator)));
-        }
-    }
-}
-
-} // namespace
-
 QImage CalculatorScreen::picture() const
 {
+    // Each character at the left of its cell, so that the 22nd column, a pixel short of a whole
+    // cell, shows its glyph whole.
     QImage image(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
-    QPainter painter(&image);
-    paintScreen(painter, rows_, inverted_, QFont::NoAntialias);
+    image.fill(kBackground);
+    const int shown = std::min(static_cast<int>(rows_.size()), kScreenRows);
+    for (int r = 0; r < shown; ++r) {
+        const QRgb ink = (r == inverted_ ? kBackground : kInk).rgb();
+        if (r == inverted_)
+            for (int y = 0; y < kCharHeight; ++y)
+                for (int x = 0; x < kScreenWidth; ++x)
+                    image.setPixel(x, r * kCharHeight + y, kInk.rgb());
+        const std::string& bytes = rows_[static_cast<std::size_t>(r)];
+        for (std::size_t k = 0; k < bytes.size() && k < static_cast<std::size_t>(kScreenColumns); ++k) {
+            const GlyphRows& glyph = calculatorGlyph(static_cast<unsigned char>(bytes[k]));
+            for (int y = 0; y < kGlyphRows; ++y)
+                for (int x = 0; x < kGlyphColumns; ++x)
+                    if (glyphInks(glyph, x, y))
+                        image.setPixel(static_cast<int>(k) * kCharWidth + x, r * kCharHeight + y, ink);
+        }
+    }
     return image;
 }
 
 void CalculatorScreen::paintEvent(QPaintEvent*)
 {
-    // The same cells scaled up, the type drawn at the scale: legible, where the picture's 8-pixel
-    // type blown up is not.
+    // The picture scaled up pixel by pixel, as the screen's own dots.
     QPainter painter(this);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.scale(scale_, scale_);
-    paintScreen(painter, rows_, inverted_, QFont::PreferAntialias);
+    painter.drawImage(rect(), picture());
 }
 
 CalculatorPreview::CalculatorPreview(const TextLines& text, const PreviewOptions& options,

@@ -19,16 +19,17 @@ class QPushButton;
 
 namespace quelmaro {
 
-// A picture of the calculator's screen: rows of calculator bytes, 6 x 8 pixels a character, codes
-// 128 to 159 as the calculator's symbols; one row may be shown inverted (a selection).
+// A picture of the calculator's screen: rows of calculator bytes in the calculator's type
+// (ui/preview/CalculatorFont.h), 6 x 8 pixels a character; one row may be shown inverted (a
+// selection).
 class CalculatorScreen : public QWidget {
 public:
     CalculatorScreen(int scale, QWidget* parent);
     void setRows(std::vector<std::string> rows, int inverted = -1);
     const std::vector<std::string>& rows() const { return rows_; }
     int invertedRow() const { return inverted_; }
-    // The screen at its own size, 131 x 64, one pixel a pixel. The widget shows it scaled up, with
-    // the type drawn at that scale.
+    // The screen at its own size, 131 x 64, one pixel a pixel. The widget shows it scaled up, each
+    // pixel a square.
     QImage picture() const;
 
 protected:
@@ -37,7 +38,6 @@ protected:
 private:
     std::vector<std::string> rows_;
     int inverted_ = -1;
-    int scale_;
 };
 
 struct PreviewOptions {

@@ -15,19 +15,24 @@ namespace quelmaro {
 FileSelectionPage::FileSelectionPage(QWidget* stack) : QWidget(stack)
 {
     gbOrigemArquivo = pageBox(QStringLiteral(" Abrir Arquivo "), this);
-    lbArquivos = pageLabel(QStringLiteral("Arquivos:"), gbOrigemArquivo, 12, 18);
+    lbArquivos = pageLabel(QStringLiteral("A&rquivos:"), gbOrigemArquivo, 12, 18);
     flArquivos = new FileList(gbOrigemArquivo);
     flArquivos->setGeometry(12, 34, 260, 212);
-    lbUnidades = pageLabel(QStringLiteral("Unidades:"), gbOrigemArquivo, 290, 18);
+    lbUnidades = pageLabel(QStringLiteral("U&nidades:"), gbOrigemArquivo, 290, 18);
     dcUnidades = new DriveSelector(gbOrigemArquivo);
     dcUnidades->setGeometry(290, 34, 200, 22);
-    lbDiretorios = pageLabel(QStringLiteral("Diretórios (Pastas):"), gbOrigemArquivo, 290, 62);
+    lbDiretorios = pageLabel(QStringLiteral("&Diretórios (Pastas):"), gbOrigemArquivo, 290, 62);
     dlDiretorios = new FolderList(gbOrigemArquivo);
     dlDiretorios->setGeometry(290, 78, 200, 118);
-    lbMascara = pageLabel(QStringLiteral("Máscara:"), gbOrigemArquivo, 290, 204);
+    lbMascara = pageLabel(QStringLiteral("&Máscara:"), gbOrigemArquivo, 290, 204);
     edMascara = new QLineEdit(QStringLiteral("*.*"), gbOrigemArquivo);
     edMascara->setGeometry(290, 220, 200, 22);
 
+    // Each field answers its label's mnemonic, none of them the button bar's.
+    lbArquivos->setBuddy(flArquivos);
+    lbUnidades->setBuddy(dcUnidades);
+    lbDiretorios->setBuddy(dlDiretorios);
+    lbMascara->setBuddy(edMascara);
     setTabOrder(flArquivos, dlDiretorios);
     setTabOrder(dlDiretorios, dcUnidades);
     setTabOrder(dcUnidades, edMascara);

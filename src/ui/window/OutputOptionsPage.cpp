@@ -40,14 +40,15 @@ OutputOptionsPage::OutputOptionsPage(QWidget* stack) : QWidget(stack)
     rgFracao->setGeometry(335, 95, 161, 58);
     rgFracao->setItemIndex(0);
 
-    lbDirDestino = pageLabel(QStringLiteral("Diretório (Pasta) Destino:"), gbGerarTextoHP, 10, 122);
+    lbDirDestino = pageLabel(QStringLiteral("Diretório (Pasta) Desti&no:"), gbGerarTextoHP, 10, 122);
     dlDirDestino = new FolderList(gbGerarTextoHP);
     dlDirDestino->setGeometry(10, 138, 301, 38);
     dlDirDestino->setEnabled(false);
     edDirDestino = new QLineEdit(gbGerarTextoHP);
     edDirDestino->setGeometry(10, 180, 301, 22);
+    lbDirDestino->setBuddy(edDirDestino);
     // What changes the files' contents, in two rows under both columns.
-    cbSeguro = new QCheckBox(QStringLiteral("Tornar seguro para a calculadora"), gbGerarTextoHP);
+    cbSeguro = new QCheckBox(QStringLiteral("Tornar &seguro para a calculadora"), gbGerarTextoHP);
     cbSeguro->setGeometry(10, 208, 232, 18);
     cbQuebrar = new QCheckBox(QStringLiteral("&Quebrar linhas para a tela (22 colunas)"), gbGerarTextoHP);
     cbQuebrar->setGeometry(252, 208, 244, 18);
@@ -56,9 +57,9 @@ OutputOptionsPage::OutputOptionsPage(QWidget* stack) : QWidget(stack)
     btVisualizar = new QPushButton(QStringLiteral("&Visualizar..."), gbGerarTextoHP);
     btVisualizar->setGeometry(252, 226, 95, 24);
 
-    cbIndexarRotulos = new QCheckBox(QStringLiteral("Indexar rótulos"), gbGerarTextoHP);
+    cbIndexarRotulos = new QCheckBox(QStringLiteral("Inde&xar rótulos"), gbGerarTextoHP);
     cbIndexarRotulos->setGeometry(335, 160, 161, 18);
-    cbOrdenar = new QCheckBox(QStringLiteral("Ordenar rótulos"), gbGerarTextoHP);
+    cbOrdenar = new QCheckBox(QStringLiteral("&Ordenar rótulos"), gbGerarTextoHP);
     cbOrdenar->setGeometry(335, 180, 161, 18);
     cbOrdenar->setChecked(true);
     sbGerarArquivos = new SpeedButton(QStringLiteral("G&erar Arquivos"), Glyph::Generate, gbGerarTextoHP);

@@ -5,6 +5,7 @@
 #include "ui/window/NavigationTable.h"
 #include "ui/window/WindowState.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <filesystem>
@@ -173,6 +174,15 @@ private:
     std::string FPastaPadrao;
     int FLinhaCursor = 0;
     QString textPath_; // the file the text was loaded from or last saved to, for the save dialog
+    QString savedMessage_; // the status bar's word on the last save, which an edit makes stale
+    // What typing has turned into "?" while its message shows: how many, the different ones (the
+    // first kListedUnmapped), whether there were more, and the message.
+    struct TypedUnmapped {
+        int count = 0;
+        QStringList characters;
+        bool more = false;
+        QString message;
+    } typedUnmapped_;
 };
 
 } // namespace quelmaro

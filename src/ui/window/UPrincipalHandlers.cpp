@@ -2,7 +2,7 @@
 
 #include "ui/window/UPrincipal.h"
 
-#include "analysis/TextAnalysis.h"
+#include "analysis/CaretAfterAnalysis.h"
 #include "document/Error.h"
 #include "document/Markup.h"
 #include "document/SeparatorInsertion.h"
@@ -322,6 +322,8 @@ void TfrPrincipal::edMascaraKeyUp()
 
 void TfrPrincipal::reTextoChange()
 {
+    if (!savedMessage_.isEmpty() && sbMensagens->currentMessage() == savedMessage_)
+        sbMensagens->clearMessage();
     state_.analyse = state_.next = editorActionsEnabled(lines_->count());
     updateButtons();
 }
@@ -334,15 +336,32 @@ void TfrPrincipal::reTextoKeyDown(int key)
 
 void TfrPrincipal::reTextoCharactersUnmapped(int count, const QString& characters)
 {
+    // All that typing turned into "?" while the message shows, not only the last.
+    TypedUnmapped& typed = typedUnmapped_;
+    if (sbMensagens->currentMessage() != typed.message)
+        typed = {};
+    typed.count += count;
+    for (const char32_t c : characters.toUcs4()) {
+        const QString character = QString::fromUcs4(&c, 1);
+        if (typed.characters.contains(character))
+            continue;
+        if (typed.characters.size() < static_cast<qsizetype>(kListedUnmapped))
+            typed.characters.append(character);
+        else
+            typed.more = true;
+    }
     // Each with its code, for a font that has no picture of it.
     QStringList which;
-    for (const char32_t c : characters.toUcs4())
+    for (const QString& character : typed.characters)
         which.append(QStringLiteral("%1 (U+%2)")
-                         .arg(QString::fromUcs4(&c, 1), QString::number(c, 16).toUpper().rightJustified(4, u'0')));
-    const QString what = count == 1 ? QStringLiteral("1 caractere digitado ou colado sem equivalente virou \"?\"")
-                                    : QStringLiteral("%1 caracteres digitados ou colados sem equivalente viraram \"?\"")
-                                          .arg(count);
-    sbMensagens->showMessage(what + QStringLiteral(": ") + which.join(QStringLiteral(", ")));
+                         .arg(character, QString::number(character.toUcs4().front(), 16).toUpper().rightJustified(4, u'0')));
+    if (typed.more)
+        which.append(QStringLiteral("…"));
+    const QString what =
+        typed.count == 1 ? QStringLiteral("1 caractere digitado ou colado sem equivalente virou \"?\"")
+                         : QStringLiteral("%1 caracteres digitados ou colados sem equivalente viraram \"?\"").arg(typed.count);
+    typed.message = what + QStringLiteral(": ") + which.join(QStringLiteral(", "));
+    sbMensagens->showMessage(typed.message);
 }
 
 void TfrPrincipal::acSalvarTextoExecute()
@@ -363,7 +382,8 @@ void TfrPrincipal::acSalvarTextoExecute()
     }
     reTexto->markUnmodified();
     textPath_ = path;
-    sbMensagens->showMessage(QStringLiteral("Texto salvo em ") + QDir::toNativeSeparators(path));
+    savedMessage_ = QStringLiteral("Texto salvo em ") + QDir::toNativeSeparators(path);
+    sbMensagens->showMessage(savedMessage_);
 }
 
 void TfrPrincipal::edRotuloChange()
@@ -422,7 +442,12 @@ void TfrPrincipal::sbAnalisaTextoClick()
     QCoreApplication::processEvents();
     {
         const BusyCursor busy;
-        reTexto->makeUndoableStep([this] { AnalisaTexto(*lines_); });
+        // The caret stays on its line of text, and that line where it was in the view.
+        const QRect caretWas = reTexto->cursorRect(reTexto->caretPosition());
+        reTexto->makeUndoableStep([this] { analyseKeepingCaret(*lines_); });
+        const QRect caretIs = reTexto->cursorRect(reTexto->caretPosition());
+        if (!caretWas.isNull() && caretIs.height() > 0)
+            reTexto->scrollLines((caretIs.top() - caretWas.top()) / caretIs.height());
     }
     anAnalisa->setActive(false);
     pnAnalisa->hide();
