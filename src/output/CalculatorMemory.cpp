@@ -1,0 +1,451 @@
+#include "output/CalculatorMemory.h"
+
+#include "document/Error.h"
+#include "output/CalculatorImport.h"
+#include "output/CalculatorNames.h"
+#include "output/DirectoryFile.h"
+#include "output/InstallerFile.h"
+#include "output/MenuEntries.h"
+#include "output/OutputFile.h"
+#include "output/SectionFile.h"
+#include "output/SectionNaming.h"
+#include "output/SectionScan.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <unordered_map>
+
+namespace quelmaro {
+
+namespace {
+
+constexpr Nibbles kProlog = 5;
+constexpr Nibbles kAddress = 5; // a command, a structure word, the end marker, a ROM pointer
+constexpr Nibbles kRealBody = 16;
+constexpr Nibbles kStringLength = 5;
+constexpr Nibbles kNameLength = 2;
+constexpr Nibbles kDirectoryFields = 3 + 5; // attached libraries, offset to the last variable
+constexpr Nibbles kVariableLinks = 9;       // the offset to the previous variable, the name's two lengths
+
+constexpr unsigned char kOpenProgram = 171;  // «, "\<<" under scheme 3
+constexpr unsigned char kCloseProgram = 187; // »
+
+Nibbles nameNibbles(std::size_t length)
+{
+    return kProlog + kNameLength + 2 * length;
+}
+
+// A number as the parser reads one: [+-]digits[.digits][E[+-]digits], or the digits after the point
+// only; `small` when it is one of the integers -9 to 9.
+bool readNumber(std::string_view word, bool& small)
+{
+    std::size_t k = 0;
+    const auto digits = [&] {
+        const std::size_t from = k;
+        while (k < word.size() && word[k] >= '0' && word[k] <= '9')
+            ++k;
+        return k - from;
+    };
+    if (k < word.size() && (word[k] == '+' || word[k] == '-'))
+        ++k;
+    const std::size_t integral = digits();
+    std::size_t fraction = 0;
+    bool point = false;
+    if (k < word.size() && (word[k] == '.' || word[k] == ',')) {
+        point = true;
+        ++k;
+        fraction = digits();
+    }
+    if (integral + fraction == 0)
+        return false;
+    bool exponent = false;
+    if (k < word.size() && (word[k] == 'E' || word[k] == 'e')) {
+        exponent = true;
+        ++k;
+        if (k < word.size() && (word[k] == '+' || word[k] == '-'))
+            ++k;
+        if (digits() == 0)
+            return false;
+    }
+    if (k != word.size())
+        return false;
+    const std::string_view integer = word.substr(word[0] == '+' || word[0] == '-' ? 1 : 0);
+    small = !exponent && !point && integral == 1 && integer.size() == 1;
+    return true;
+}
+
+constexpr std::string_view kStructureWords[] = {
+    "IF", "THEN", "ELSE", "END", "CASE", "IFERR", "FOR", "START", "NEXT", "STEP",
+    "DO", "UNTIL", "WHILE", "REPEAT",
+};
+
+// An object as the calculator's parser reads it, with its size and what the set's files need of it.
+struct Parsed {
+    enum class Kind { String, Program, List, Directory, Name, Command, Real };
+    Kind kind = Kind::Real;
+    Nibbles nibbles = 0;
+    std::string_view text;    // a name's or a command's; a string's characters
+    std::vector<Parsed> items; // a program's or a list's
+};
+
+// The text after the header as the calculator parses it: translated under the scheme, and under
+// schemes 1 to 3 each CR LF made one LF.
+class Reader {
+public:
+    explicit Reader(std::string_view text) : text_(text) {}
+
+    bool atEnd()
+    {
+        skipSpace();
+        return k_ >= text_.size();
+    }
+
+    Parsed object()
+    {
+        skipSpace();
+        const auto c = static_cast<unsigned char>(text_[k_]);
+        if (c == '"') {
+            const std::size_t close = text_.find('"', k_ + 1);
+            const std::size_t end = close == std::string_view::npos ? text_.size() : close;
+            Parsed string{Parsed::Kind::String, 0, text_.substr(k_ + 1, end - k_ - 1), {}};
+            string.nibbles = stringNibbles(string.text.size());
+            k_ = std::min(end + 1, text_.size());
+            return string;
+        }
+        if (c == kOpenProgram || startsWith("\\<<")) {
+            k_ += c == kOpenProgram ? 1 : 3;
+            return composite(Parsed::Kind::Program);
+        }
+        if (c == '{') {
+            ++k_;
+            return composite(Parsed::Kind::List);
+        }
+        if (c == '\'') {
+            const std::size_t close = text_.find('\'', k_ + 1);
+            const std::size_t end = close == std::string_view::npos ? text_.size() : close;
+            Parsed name{Parsed::Kind::Name, 0, text_.substr(k_ + 1, end - k_ - 1), {}};
+            name.nibbles = kAddress + nameNibbles(name.text.size());
+            k_ = std::min(end + 1, text_.size());
+            return name;
+        }
+        const std::string_view w = word();
+        if (w == "DIR")
+            return directory();
+        Parsed parsed{Parsed::Kind::Name, nameNibbles(w.size()), w, {}};
+        bool small = false;
+        if (readNumber(w, small)) {
+            parsed.kind = Parsed::Kind::Real;
+            parsed.nibbles = small ? kAddress : kProlog + kRealBody;
+        } else if (isBuiltinName(w) || std::ranges::find(kStructureWords, w) != std::end(kStructureWords)) {
+            parsed.kind = Parsed::Kind::Command;
+            parsed.nibbles = kAddress;
+        }
+        return parsed;
+    }
+
+private:
+    bool startsWith(std::string_view s) const { return text_.substr(k_).starts_with(s); }
+
+    static bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+    void skipSpace()
+    {
+        while (k_ < text_.size() && isSpace(text_[k_]))
+            ++k_;
+    }
+    // A word ends at a space or at a delimiter that stands alone.
+    static bool delimits(unsigned char c)
+    {
+        return isSpace(static_cast<char>(c)) || c == '"' || c == '{' || c == '}' || c == kOpenProgram ||
+               c == kCloseProgram;
+    }
+    std::string_view word()
+    {
+        const std::size_t from = k_;
+        while (k_ < text_.size() && !delimits(static_cast<unsigned char>(text_[k_])))
+            ++k_;
+        // A delimiter alone is a word of one character, so that a stray one is read past.
+        if (k_ == from)
+            ++k_;
+        return text_.substr(from, k_ - from);
+    }
+
+    bool closes(Parsed::Kind kind)
+    {
+        skipSpace();
+        if (k_ >= text_.size())
+            return true;
+        const auto c = static_cast<unsigned char>(text_[k_]);
+        const bool closing = kind == Parsed::Kind::List ? c == '}' : c == kCloseProgram || startsWith("\\>>");
+        if (closing)
+            k_ += kind == Parsed::Kind::Program && c != kCloseProgram ? 3 : 1;
+        return closing;
+    }
+
+    Parsed composite(Parsed::Kind kind)
+    {
+        Parsed parsed{kind, kProlog + kAddress, {}, {}};
+        while (!closes(kind)) {
+            parsed.items.push_back(object());
+            parsed.nibbles += parsed.items.back().nibbles;
+        }
+        return parsed;
+    }
+
+    // DIR, then a name and its object for each variable, then END.
+    Parsed directory()
+    {
+        Parsed parsed{Parsed::Kind::Directory, kProlog + kDirectoryFields, {}, {}};
+        while (!atEnd()) {
+            const std::size_t at = k_;
+            const std::string_view name = word();
+            if (name == "END")
+                break;
+            if (atEnd()) {
+                k_ = at;
+                parsed.nibbles += object().nibbles;
+                break;
+            }
+            parsed.nibbles += variableNibbles(name.size(), object().nibbles);
+        }
+        return parsed;
+    }
+
+    std::string_view text_;
+    std::size_t k_ = 0;
+};
+
+// The file's text after its header line, as the parser gets it.
+std::string parsedText(std::string_view file)
+{
+    const std::size_t lineEnd = file.find('\n');
+    const std::string_view header = file.substr(0, lineEnd);
+    const std::size_t t = header.find("T(");
+    const char scheme = t != std::string_view::npos && t + 2 < header.size() ? header[t + 2] : '3';
+    const std::string_view body = lineEnd == std::string_view::npos ? std::string_view() : file.substr(lineEnd + 1);
+    std::string translated = importedBytes(body, scheme);
+    if (scheme == '0')
+        return translated;
+    std::string joined;
+    joined.reserve(translated.size());
+    for (std::size_t k = 0; k < translated.size(); ++k)
+        if (!(translated[k] == '\r' && k + 1 < translated.size() && translated[k + 1] == '\n'))
+            joined += translated[k];
+    return joined;
+}
+
+// The objects of the file; one object is itself, several are counted together.
+Parsed parseFile(std::string_view text)
+{
+    Reader reader(text);
+    std::vector<Parsed> objects;
+    while (!reader.atEnd())
+        objects.push_back(reader.object());
+    if (objects.size() == 1)
+        return std::move(objects.front());
+    Parsed all{Parsed::Kind::List, 0, {}, {}};
+    for (const Parsed& object : objects)
+        all.nibbles += object.nibbles;
+    return all;
+}
+
+// The length of the string that evaluating the object leaves: a string itself, or the mend's
+// program, "part" 34 CHR + "part" + ...
+std::size_t leftStringLength(const Parsed& object)
+{
+    if (object.kind == Parsed::Kind::String)
+        return object.text.size();
+    std::size_t length = 0;
+    for (const Parsed& item : object.items) {
+        if (item.kind == Parsed::Kind::String)
+            length += item.text.size();
+        else if (item.kind == Parsed::Kind::Command && item.text == "CHR")
+            ++length;
+    }
+    return length;
+}
+
+std::vector<std::string> itemTexts(const Parsed& list)
+{
+    std::vector<std::string> texts;
+    texts.reserve(list.items.size());
+    for (const Parsed& item : list.items)
+        texts.emplace_back(item.text);
+    return texts;
+}
+
+bool isSectionFileName(std::string_view name)
+{
+    return name.size() > 2 && name.starts_with("HP") &&
+           std::all_of(name.begin() + 2, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "20,4": tenths of `units`, rounded half up, with a decimal comma.
+std::string tenths(Nibbles nibbles, Nibbles unit)
+{
+    const Nibbles value = (nibbles * 10 + unit / 2) / unit;
+    return std::to_string(value / 10) + "," + std::to_string(value % 10);
+}
+
+} // namespace
+
+Nibbles stringNibbles(std::size_t characters)
+{
+    return kProlog + kStringLength + 2 * characters;
+}
+
+Nibbles variableNibbles(std::size_t nameLength, Nibbles object)
+{
+    return kVariableLinks + 2 * nameLength + object;
+}
+
+MemoryFit memoryFit(Nibbles needed)
+{
+    if (needed <= k48G.nibbles)
+        return MemoryFit::Fits48G;
+    return needed <= k48GX.nibbles ? MemoryFit::Only48GX : MemoryFit::TooLarge;
+}
+
+Nibbles transferObjectNibbles(std::string_view file)
+{
+    return parseFile(parsedText(file)).nibbles;
+}
+
+void MemoryTally::write(const std::string& name, std::string_view bytes)
+{
+    const std::string text = parsedText(bytes);
+    const Parsed object = parseFile(text);
+    if (isSectionFileName(name)) {
+        sections_.push_back({name, object.nibbles, leftStringLength(object)});
+    } else if (name == "instala") {
+        installer_ = object.nibbles;
+        // The viewer's list, LDestino, LOrigem, in this order among the program's lists.
+        std::vector<const Parsed*> lists;
+        for (const Parsed& item : object.items)
+            if (item.kind == Parsed::Kind::List)
+                lists.push_back(&item);
+        if (lists.size() >= 3) {
+            viewer_ = lists[0]->items.empty() ? 0 : lists[0]->items.front().nibbles;
+            toList_ = lists[1]->nibbles;
+            fromList_ = lists[2]->nibbles;
+            entries_ = itemTexts(*lists[1]);
+            files_ = itemTexts(*lists[2]);
+        }
+    } else if (object.kind == Parsed::Kind::Directory) {
+        directory_ = variableNibbles(name.size(), object.nibbles);
+    }
+}
+
+SetMemory MemoryTally::result() const
+{
+    SetMemory memory;
+    memory.directory = directory_;
+    Nibbles held = variableNibbles(std::string_view("instala").size(), installer_);
+    std::unordered_map<std::string_view, const Section*> byFile;
+    for (const Section& section : sections_) {
+        held += variableNibbles(section.file.size(), section.object);
+        byFile.emplace(section.file, &section);
+    }
+    if (viewer_ == 0) {
+        memory.needed = held;
+        return memory;
+    }
+    const Nibbles viewer = variableNibbles(std::string_view("VerTxt").size(), viewer_);
+    held += viewer + variableNibbles(std::string_view("LDestino").size(), toList_) +
+            variableNibbles(std::string_view("LOrigem").size(), fromList_);
+    Nibbles growth = 0;
+    Nibbles largest = 0;
+    memory.installed = viewer;
+    for (std::size_t i = 0; i < std::min(entries_.size(), files_.size()); ++i) {
+        const auto found = byFile.find(files_[i]);
+        if (found == byFile.end())
+            continue;
+        const Section& section = *found->second;
+        const Nibbles string = stringNibbles(section.stringLength);
+        const Nibbles stored = variableNibbles(entries_[i].size(), string);
+        const Nibbles transferred = variableNibbles(section.file.size(), section.object);
+        growth += stored > transferred ? stored - transferred : 0;
+        largest = std::max(largest, string);
+        memory.installed += stored;
+    }
+    memory.needed = held + growth + largest;
+    return memory;
+}
+
+SetMemory estimateMemory(const TextLines& text, const MemorySettings& settings)
+{
+    const SectionWriting how{settings.transfer.scheme, settings.safe, settings.breakLines};
+    const std::vector<SectionSpan> spans = scanSections(text);
+    const std::vector<std::string> labels = writtenEntries(text, spans, settings.indexing, settings.safe);
+    const std::string header = transferHeader(settings.transfer);
+    MemoryTally tally;
+    std::vector<std::string> fileNames;
+    fileNames.reserve(spans.size());
+    for (const SectionSpan& span : spans) {
+        OutputFile file(tally, sectionFileName(span.number));
+        file.write(header);
+        writeSectionBody(file, text, span, how, {});
+        file.close();
+        fileNames.push_back(sectionFileName(span.number));
+    }
+    // The menu's order changes no size.
+    writeInstaller(tally, settings.transfer, settings.safe, labels, labels, fileNames);
+    if (!settings.directoryName.empty())
+        writeDirectory(tally, settings.directoryName, text, settings.transfer, how, labels, labels);
+    return tally.result();
+}
+
+SetMemory folderMemory(const std::filesystem::path& folder)
+{
+    MemoryTally tally;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (!entry.is_regular_file(ec) || entry.path().filename() == "Original.txt")
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.eof() && in.fail())
+            throw Error("Não foi possível ler \"" + entry.path().string() + "\": " + std::strerror(errno));
+        if (bytes.starts_with("%%HP:"))
+            tally.write(entry.path().filename().string(), bytes);
+    }
+    if (ec)
+        throw Error("Não foi possível ler a pasta \"" + folder.string() + "\": " + ec.message());
+    return tally.result();
+}
+
+std::string memoryText(Nibbles nibbles)
+{
+    if (nibbles < kNibblesPerKilobyte)
+        return std::to_string(nibbles / 2) + (nibbles % 2 != 0 ? ",5" : "") + " bytes";
+    if (nibbles < 1024 * kNibblesPerKilobyte)
+        return tenths(nibbles, kNibblesPerKilobyte) + " KB";
+    return tenths(nibbles, 1024 * kNibblesPerKilobyte) + " MB";
+}
+
+std::string fitText(MemoryFit fit)
+{
+    switch (fit) {
+    case MemoryFit::Fits48G:
+        return "cabe numa 48G (32 KB)";
+    case MemoryFit::Only48GX:
+        return "só cabe numa 48GX (128 KB) ou num cartão de memória";
+    case MemoryFit::TooLarge:
+        break;
+    }
+    return "não cabe nem numa 48GX vazia (128 KB)";
+}
+
+std::string memoryLine(const SetMemory& memory)
+{
+    std::string line = "Na calculadora: " + memoryText(memory.needed) + " durante a instalação, " +
+                       memoryText(memory.installed) + " depois; " + fitText(memoryFit(memory.needed)) + ".";
+    if (memory.directory)
+        line += " O diretório sozinho: " + memoryText(*memory.directory) + "; " +
+                fitText(memoryFit(*memory.directory)) + ".";
+    return line;
+}
+
+} // namespace quelmaro
