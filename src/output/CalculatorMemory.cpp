@@ -1,6 +1,5 @@
 #include "output/CalculatorMemory.h"
 
-#include "document/Error.h"
 #include "output/CalculatorImport.h"
 #include "output/CalculatorNames.h"
 #include "output/DirectoryFile.h"
@@ -12,10 +11,6 @@
 #include "output/SectionScan.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <unordered_map>
 
 namespace quelmaro {
@@ -87,7 +82,8 @@ struct Parsed {
     enum class Kind { String, Program, List, Directory, Name, Command, Real };
     Kind kind = Kind::Real;
     Nibbles nibbles = 0;
-    std::string_view text;    // a name's or a command's; a string's characters
+    std::string_view text;    // a name's or a command's; a string's characters as written
+    std::size_t length = 0;   // a string's characters as the calculator holds them
     std::vector<Parsed> items; // a program's or a list's
 };
 
@@ -95,7 +91,8 @@ struct Parsed {
 // schemes 1 to 3 each CR LF made one LF.
 class Reader {
 public:
-    explicit Reader(std::string_view text) : text_(text) {}
+    // `joinsLines`: schemes 1 to 3, under which each CR LF is one LF.
+    Reader(std::string_view text, bool joinsLines) : text_(text), joinsLines_(joinsLines) {}
 
     bool atEnd()
     {
@@ -110,8 +107,9 @@ public:
         if (c == '"') {
             const std::size_t close = text_.find('"', k_ + 1);
             const std::size_t end = close == std::string_view::npos ? text_.size() : close;
-            Parsed string{Parsed::Kind::String, 0, text_.substr(k_ + 1, end - k_ - 1), {}};
-            string.nibbles = stringNibbles(string.text.size());
+            Parsed string{Parsed::Kind::String, 0, text_.substr(k_ + 1, end - k_ - 1), 0, {}};
+            string.length = string.text.size() - (joinsLines_ ? lineBreaks(string.text) : 0);
+            string.nibbles = stringNibbles(string.length);
             k_ = std::min(end + 1, text_.size());
             return string;
         }
@@ -126,7 +124,7 @@ public:
         if (c == '\'') {
             const std::size_t close = text_.find('\'', k_ + 1);
             const std::size_t end = close == std::string_view::npos ? text_.size() : close;
-            Parsed name{Parsed::Kind::Name, 0, text_.substr(k_ + 1, end - k_ - 1), {}};
+            Parsed name{Parsed::Kind::Name, 0, text_.substr(k_ + 1, end - k_ - 1), 0, {}};
             name.nibbles = kAddress + nameNibbles(name.text.size());
             k_ = std::min(end + 1, text_.size());
             return name;
@@ -134,7 +132,7 @@ public:
         const std::string_view w = word();
         if (w == "DIR")
             return directory();
-        Parsed parsed{Parsed::Kind::Name, nameNibbles(w.size()), w, {}};
+        Parsed parsed{Parsed::Kind::Name, nameNibbles(w.size()), w, 0, {}};
         bool small = false;
         if (readNumber(w, small)) {
             parsed.kind = Parsed::Kind::Real;
@@ -186,7 +184,7 @@ private:
 
     Parsed composite(Parsed::Kind kind)
     {
-        Parsed parsed{kind, kProlog + kAddress, {}, {}};
+        Parsed parsed{kind, kProlog + kAddress, {}, 0, {}};
         while (!closes(kind)) {
             parsed.items.push_back(object());
             parsed.nibbles += parsed.items.back().nibbles;
@@ -197,7 +195,7 @@ private:
     // DIR, then a name and its object for each variable, then END.
     Parsed directory()
     {
-        Parsed parsed{Parsed::Kind::Directory, kProlog + kDirectoryFields, {}, {}};
+        Parsed parsed{Parsed::Kind::Directory, kProlog + kDirectoryFields, {}, 0, {}};
         while (!atEnd()) {
             const std::size_t at = k_;
             const std::string_view name = word();
@@ -213,54 +211,67 @@ private:
         return parsed;
     }
 
+    static std::size_t lineBreaks(std::string_view s)
+    {
+        std::size_t count = 0;
+        for (std::size_t at = s.find("\r\n"); at != std::string_view::npos; at = s.find("\r\n", at + 2))
+            ++count;
+        return count;
+    }
+
     std::string_view text_;
+    bool joinsLines_;
     std::size_t k_ = 0;
 };
 
-// The file's text after its header line, as the parser gets it.
-std::string parsedText(std::string_view file)
-{
-    const std::size_t lineEnd = file.find('\n');
-    const std::string_view header = file.substr(0, lineEnd);
-    const std::size_t t = header.find("T(");
-    const char scheme = t != std::string_view::npos && t + 2 < header.size() ? header[t + 2] : '3';
-    const std::string_view body = lineEnd == std::string_view::npos ? std::string_view() : file.substr(lineEnd + 1);
-    std::string translated = importedBytes(body, scheme);
-    if (scheme == '0')
-        return translated;
-    std::string joined;
-    joined.reserve(translated.size());
-    for (std::size_t k = 0; k < translated.size(); ++k)
-        if (!(translated[k] == '\r' && k + 1 < translated.size() && translated[k + 1] == '\n'))
-            joined += translated[k];
-    return joined;
-}
+// A transfer file's objects: the header's scheme, and the text after the header line translated
+// under it (a copy only when it holds a backslash).
+class TransferText {
+public:
+    explicit TransferText(std::string_view file)
+    {
+        const std::size_t lineEnd = file.find('\n');
+        const std::string_view header = file.substr(0, lineEnd);
+        const std::size_t t = header.find("T(");
+        scheme_ = t != std::string_view::npos && t + 2 < header.size() ? header[t + 2] : '3';
+        body_ = lineEnd == std::string_view::npos ? std::string_view() : file.substr(lineEnd + 1);
+        if (translatesBackslashes(scheme_) && body_.find('\\') != std::string_view::npos) {
+            translated_ = importedBytes(body_, scheme_);
+            body_ = translated_;
+        }
+    }
 
-// The objects of the file; one object is itself, several are counted together.
-Parsed parseFile(std::string_view text)
-{
-    Reader reader(text);
-    std::vector<Parsed> objects;
-    while (!reader.atEnd())
-        objects.push_back(reader.object());
-    if (objects.size() == 1)
-        return std::move(objects.front());
-    Parsed all{Parsed::Kind::List, 0, {}, {}};
-    for (const Parsed& object : objects)
-        all.nibbles += object.nibbles;
-    return all;
-}
+    // The objects; one object is itself, several are counted together.
+    Parsed object() const
+    {
+        Reader reader(body_, scheme_ != '0');
+        std::vector<Parsed> objects;
+        while (!reader.atEnd())
+            objects.push_back(reader.object());
+        if (objects.size() == 1)
+            return std::move(objects.front());
+        Parsed all{Parsed::Kind::List, 0, {}, 0, {}};
+        for (const Parsed& object : objects)
+            all.nibbles += object.nibbles;
+        return all;
+    }
+
+private:
+    char scheme_;
+    std::string_view body_;
+    std::string translated_;
+};
 
 // The length of the string that evaluating the object leaves: a string itself, or the mend's
 // program, "part" 34 CHR + "part" + ...
 std::size_t leftStringLength(const Parsed& object)
 {
     if (object.kind == Parsed::Kind::String)
-        return object.text.size();
+        return object.length;
     std::size_t length = 0;
     for (const Parsed& item : object.items) {
         if (item.kind == Parsed::Kind::String)
-            length += item.text.size();
+            length += item.length;
         else if (item.kind == Parsed::Kind::Command && item.text == "CHR")
             ++length;
     }
@@ -310,13 +321,13 @@ MemoryFit memoryFit(Nibbles needed)
 
 Nibbles transferObjectNibbles(std::string_view file)
 {
-    return parseFile(parsedText(file)).nibbles;
+    return TransferText(file).object().nibbles;
 }
 
 void MemoryTally::write(const std::string& name, std::string_view bytes)
 {
-    const std::string text = parsedText(bytes);
-    const Parsed object = parseFile(text);
+    const TransferText text(bytes);
+    const Parsed object = text.object();
     if (isSectionFileName(name)) {
         sections_.push_back({name, object.nibbles, leftStringLength(object)});
     } else if (name == "instala") {
@@ -394,25 +405,6 @@ SetMemory estimateMemory(const TextLines& text, const MemorySettings& settings)
     writeInstaller(tally, settings.transfer, settings.safe, labels, labels, fileNames);
     if (!settings.directoryName.empty())
         writeDirectory(tally, settings.directoryName, text, settings.transfer, how, labels, labels);
-    return tally.result();
-}
-
-SetMemory folderMemory(const std::filesystem::path& folder)
-{
-    MemoryTally tally;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        if (!entry.is_regular_file(ec) || entry.path().filename() == "Original.txt")
-            continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.eof() && in.fail())
-            throw Error("Não foi possível ler \"" + entry.path().string() + "\": " + std::strerror(errno));
-        if (bytes.starts_with("%%HP:"))
-            tally.write(entry.path().filename().string(), bytes);
-    }
-    if (ec)
-        throw Error("Não foi possível ler a pasta \"" + folder.string() + "\": " + ec.message());
     return tally.result();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Will the set fit: what a generated set takes in an HP 48's memory, from the objects that its
 // files give the calculator. One rule sizes a file's bytes, whether the run made them, the check
-// made them in memory only (`estimateMemory`) or they are read back from a folder (`folderMemory`),
+// made them in memory only (`estimateMemory`) or they are read back from a folder (FolderMemory.h),
 // so that the check, the window, gerar and enviar give the same figures.
 //
 // Sizes are in nibbles (half bytes), the calculator's unit; BYTES shows them in bytes, with ".5"
@@ -35,7 +35,6 @@
 #include "output/TransferHeader.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -113,9 +112,6 @@ struct MemorySettings {
 
 // The set the run would write, made in memory one file at a time, without writing anything.
 SetMemory estimateMemory(const TextLines& text, const MemorySettings& settings);
-
-// The set in a generated folder, from its files. Throws Error when a file cannot be read.
-SetMemory folderMemory(const std::filesystem::path& folder);
 
 // A size for the user: "723,5 bytes", "20,4 KB" (1 KB = 1024 bytes).
 std::string memoryText(Nibbles nibbles);

@@ -1,6 +1,7 @@
 #include "output/OutputCheck.h"
 
 #include "output/CalculatorImport.h"
+#include "output/CalculatorMemory.h"
 #include "output/CalculatorNames.h"
 #include "output/InstallerRun.h"
 #include "output/MenuEntries.h"
@@ -100,6 +101,7 @@ public:
 
     void run()
     {
+        checkMemory();
         findLabelProblems();
         checkInstaller();
         if (settings_.directory)
@@ -131,6 +133,22 @@ private:
     template <class Make> void addForInstaller(ProblemKind kind, AffectedSections affected, const Make& make)
     {
         add(kind, -1, -1, -1, affected, make);
+    }
+
+    // The set as the installer takes it; the directory file's name is not known here.
+    void checkMemory()
+    {
+        const SetMemory memory = estimateMemory(
+            text_, {settings_.transfer, settings_.safe, settings_.breakLines, settings_.indexing, {}});
+        const MemoryFit fit = memoryFit(memory.needed);
+        if (fit == MemoryFit::Fits48G)
+            return;
+        addForInstaller(fit == MemoryFit::TooLarge ? ProblemKind::SetTooLarge : ProblemKind::SetNeeds48GX,
+                        fit == MemoryFit::TooLarge ? all() : AffectedSections{}, [memory, fit] {
+                            return "o conjunto precisa de " + memoryText(memory.needed) +
+                                   " durante a instalação (" + memoryText(memory.installed) +
+                                   " depois): " + fitText(fit);
+                        });
     }
 
     void findLabelProblems()
@@ -525,8 +543,9 @@ private:
 
 Severity severityOf(ProblemKind kind)
 {
-    return kind == ProblemKind::Backslash || kind == ProblemKind::CalculatorSymbol ? Severity::Notice
-                                                                                   : Severity::Error;
+    return kind == ProblemKind::Backslash || kind == ProblemKind::CalculatorSymbol || kind == ProblemKind::SetNeeds48GX
+               ? Severity::Notice
+               : Severity::Error;
 }
 
 void checkOutput(const TextLines& text, const CheckSettings& settings, const ProblemVisitor& visit)
@@ -545,7 +564,10 @@ std::string describeProblem(const OutputProblem& problem)
 {
     std::string place;
     if (problem.section < 0)
-        place = problem.kind == ProblemKind::DirectoryNotLoaded ? "Diretório" : "Instalador";
+        place = problem.kind == ProblemKind::DirectoryNotLoaded ? "Diretório"
+                : problem.kind == ProblemKind::SetTooLarge || problem.kind == ProblemKind::SetNeeds48GX
+                    ? "Memória"
+                    : "Instalador";
     else {
         place = "Seção " + std::to_string(problem.section + 1) + ", linha " + std::to_string(problem.line + 1);
         if (problem.column >= 0)
