@@ -267,6 +267,47 @@ TEST_F(Cli, StrictWithoutProblemsWritesAsAlways)
     EXPECT_EQ(readFile(root() / "d" / "HP0001"), "%%HP: T(3)A(D)F(.);\r\n\"Matrizes:\r\nDeterminante 2x2\"");
 }
 
+// A set too large for the calculator: the check's finding and gerar's last line give the same
+// figures; the finding is an error when not even an empty 48GX holds it, a notice when only a 48GX or
+// a memory card does.
+TEST_F(Cli, TheSetsMemoryIsCheckedAndPrintedWithTheSameFigures)
+{
+    const auto note = [](int lines) {
+        std::string text = SEP + "\r\nGrande:\r\n";
+        for (int k = 0; k < lines; ++k)
+            text += std::string(100, static_cast<char>('a' + k % 26)) + "\r\n";
+        return text;
+    };
+    const std::regex finding("Memória: o conjunto precisa de ([0-9,]+ KB) durante a instalação \\(([0-9,]+ KB) "
+                             "depois\\): ([^\n]*)\n");
+    const std::regex line("quelmaro-cli: Na calculadora: ([0-9,]+ KB) durante a instalação, ([0-9,]+ KB) depois; "
+                          "([^\n]*)\\.\n$");
+    struct Case {
+        int lines;
+        const char* severity;
+        const char* verdict;
+    };
+    for (const Case& c : {Case{700, "erro", "não cabe nem numa 48GX vazia (128 KB)"},
+                          Case{200, "aviso", "só cabe numa 48GX (128 KB) ou num cartão de memória"}}) {
+        const std::string in = input(note(c.lines));
+        const CliResult r = run({"gerar", in, "--raiz", root().string(), "--destino", "g", "--avisos"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::smatch checked;
+        std::smatch printed;
+        ASSERT_TRUE(std::regex_search(r.err, checked, finding)) << r.err;
+        ASSERT_TRUE(std::regex_search(r.err, printed, line)) << r.err;
+        EXPECT_THAT(r.err, StartsWith("quelmaro-cli: " + std::string(c.severity) + ": Memória: "));
+        EXPECT_EQ(checked[1], printed[1]);
+        EXPECT_EQ(checked[2], printed[2]);
+        EXPECT_EQ(checked[3], c.verdict);
+        EXPECT_EQ(printed[3], c.verdict);
+    }
+    // Too large for any 48GX: an error, so --estrito writes nothing.
+    const CliResult strict = run({"gerar", input(note(700)), "--raiz", (dir.path() / "estrito").string(), "--estrito"});
+    EXPECT_EQ(strict.status, 4);
+    EXPECT_FALSE(fs::exists(dir.path() / "estrito"));
+}
+
 TEST_F(Cli, StrictChecksTheTextTheRunWrites)
 {
     // The installer's scheme is checked; a text without separator gets only its own warning.
