@@ -33,49 +33,12 @@ Nibbles nameNibbles(std::size_t length)
     return kProlog + kNameLength + 2 * length;
 }
 
-// A number as the parser reads one: [+-]digits[.digits][E[+-]digits], or the digits after the point
-// only; `small` when it is one of the integers -9 to 9.
-bool readNumber(std::string_view word, bool& small)
+// One of the integers -9 to 9, which the ROM holds: a digit, signed or not.
+bool isRomReal(std::string_view number)
 {
-    std::size_t k = 0;
-    const auto digits = [&] {
-        const std::size_t from = k;
-        while (k < word.size() && word[k] >= '0' && word[k] <= '9')
-            ++k;
-        return k - from;
-    };
-    if (k < word.size() && (word[k] == '+' || word[k] == '-'))
-        ++k;
-    const std::size_t integral = digits();
-    std::size_t fraction = 0;
-    bool point = false;
-    if (k < word.size() && (word[k] == '.' || word[k] == ',')) {
-        point = true;
-        ++k;
-        fraction = digits();
-    }
-    if (integral + fraction == 0)
-        return false;
-    bool exponent = false;
-    if (k < word.size() && (word[k] == 'E' || word[k] == 'e')) {
-        exponent = true;
-        ++k;
-        if (k < word.size() && (word[k] == '+' || word[k] == '-'))
-            ++k;
-        if (digits() == 0)
-            return false;
-    }
-    if (k != word.size())
-        return false;
-    const std::string_view integer = word.substr(word[0] == '+' || word[0] == '-' ? 1 : 0);
-    small = !exponent && !point && integral == 1 && integer.size() == 1;
-    return true;
+    const std::string_view digits = number.substr(number[0] == '+' || number[0] == '-' ? 1 : 0);
+    return digits.size() == 1;
 }
-
-constexpr std::string_view kStructureWords[] = {
-    "IF", "THEN", "ELSE", "END", "CASE", "IFERR", "FOR", "START", "NEXT", "STEP",
-    "DO", "UNTIL", "WHILE", "REPEAT",
-};
 
 // An object as the calculator's parser reads it, with its size and what the set's files need of it.
 struct Parsed {
@@ -133,11 +96,10 @@ public:
         if (w == "DIR")
             return directory();
         Parsed parsed{Parsed::Kind::Name, nameNibbles(w.size()), w, 0, {}};
-        bool small = false;
-        if (readNumber(w, small)) {
+        if (isRealNumber(w)) {
             parsed.kind = Parsed::Kind::Real;
-            parsed.nibbles = small ? kAddress : kProlog + kRealBody;
-        } else if (isBuiltinName(w) || std::ranges::find(kStructureWords, w) != std::end(kStructureWords)) {
+            parsed.nibbles = isRomReal(w) ? kAddress : kProlog + kRealBody;
+        } else if (isBuiltinName(w)) { // the structure words among them
             parsed.kind = Parsed::Kind::Command;
             parsed.nibbles = kAddress;
         }
@@ -353,7 +315,7 @@ SetMemory MemoryTally::result() const
 {
     SetMemory memory;
     memory.directory = directory_;
-    Nibbles held = variableNibbles(std::string_view("instala").size(), installer_);
+    Nibbles held = installer_ ? variableNibbles(std::string_view("instala").size(), *installer_) : 0;
     std::unordered_map<std::string_view, const Section*> byFile;
     for (const Section& section : sections_) {
         held += variableNibbles(section.file.size(), section.object);

@@ -92,7 +92,7 @@ private:
         std::size_t stringLength = 0; // the string that evaluating it leaves
     };
     std::vector<Section> sections_;
-    Nibbles installer_ = 0;
+    std::optional<Nibbles> installer_;
     Nibbles viewer_ = 0;
     Nibbles toList_ = 0;   // LDestino
     Nibbles fromList_ = 0; // LOrigem
