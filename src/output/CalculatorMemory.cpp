@@ -11,7 +11,8 @@
 #include "output/SectionScan.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <charconv>
+#include <cstdint>
 
 namespace quelmaro {
 
@@ -40,6 +41,16 @@ bool isRomReal(std::string_view number)
     return digits.size() == 1;
 }
 
+// The section numbered by a file name HP and digits, or -1.
+int sectionNumber(std::string_view name)
+{
+    int number = -1;
+    if (name.size() <= 2 || !name.starts_with("HP") ||
+        std::from_chars(name.data() + 2, name.data() + name.size(), number).ptr != name.data() + name.size())
+        return -1;
+    return number;
+}
+
 // An object as the calculator's parser reads it, with its size and what the set's files need of it.
 struct Parsed {
     enum class Kind { String, Program, List, Directory, Name, Command, Real };
@@ -47,15 +58,26 @@ struct Parsed {
     Nibbles nibbles = 0;
     std::string_view text;    // a name's or a command's; a string's characters as written
     std::size_t length = 0;   // a string's characters as the calculator holds them
-    std::vector<Parsed> items; // a program's or a list's
+    std::size_t left = 0;     // the length of the string that evaluating it leaves
+    std::vector<Parsed> items; // a program's or a list's, when the reader keeps them
+    // A list's items, when the reader keeps them: each one's length as written, and the section
+    // that it names as HP and digits (-1 for none).
+    std::vector<std::uint32_t> wordLengths;
+    std::vector<std::int32_t> wordSections;
 };
 
 // The text after the header as the calculator parses it: translated under the scheme, and under
 // schemes 1 to 3 each CR LF made one LF.
 class Reader {
 public:
-    // `joinsLines`: schemes 1 to 3, under which each CR LF is one LF.
-    Reader(std::string_view text, bool joinsLines) : text_(text), joinsLines_(joinsLines) {}
+    // `joinsLines`: schemes 1 to 3, under which each CR LF is one LF. The items of programs and
+    // lists are kept above level `keptDepth` (the object read is at level 0), and the words of the
+    // lists at that level: a section's thousands of lines need none, the installer its lists'
+    // names.
+    Reader(std::string_view text, bool joinsLines, int keptDepth)
+        : text_(text), joinsLines_(joinsLines), keptDepth_(keptDepth)
+    {
+    }
 
     bool atEnd()
     {
@@ -70,8 +92,9 @@ public:
         if (c == '"') {
             const std::size_t close = text_.find('"', k_ + 1);
             const std::size_t end = close == std::string_view::npos ? text_.size() : close;
-            Parsed string{Parsed::Kind::String, 0, text_.substr(k_ + 1, end - k_ - 1), 0, {}};
+            Parsed string{Parsed::Kind::String, 0, text_.substr(k_ + 1, end - k_ - 1), 0, 0, {}, {}, {}};
             string.length = string.text.size() - (joinsLines_ ? lineBreaks(string.text) : 0);
+            string.left = string.length;
             string.nibbles = stringNibbles(string.length);
             k_ = std::min(end + 1, text_.size());
             return string;
@@ -87,7 +110,7 @@ public:
         if (c == '\'') {
             const std::size_t close = text_.find('\'', k_ + 1);
             const std::size_t end = close == std::string_view::npos ? text_.size() : close;
-            Parsed name{Parsed::Kind::Name, 0, text_.substr(k_ + 1, end - k_ - 1), 0, {}};
+            Parsed name{Parsed::Kind::Name, 0, text_.substr(k_ + 1, end - k_ - 1), 0, 0, {}, {}, {}};
             name.nibbles = kAddress + nameNibbles(name.text.size());
             k_ = std::min(end + 1, text_.size());
             return name;
@@ -95,7 +118,7 @@ public:
         const std::string_view w = word();
         if (w == "DIR")
             return directory();
-        Parsed parsed{Parsed::Kind::Name, nameNibbles(w.size()), w, 0, {}};
+        Parsed parsed{Parsed::Kind::Name, nameNibbles(w.size()), w, 0, 0, {}, {}, {}};
         if (isRealNumber(w)) {
             parsed.kind = Parsed::Kind::Real;
             parsed.nibbles = isRomReal(w) ? kAddress : kProlog + kRealBody;
@@ -144,20 +167,36 @@ private:
         return closing;
     }
 
+    // A program's left string is the mend's, "part" 34 CHR + "part" + ...: its strings and a
+    // character for each CHR.
     Parsed composite(Parsed::Kind kind)
     {
-        Parsed parsed{kind, kProlog + kAddress, {}, 0, {}};
+        Parsed parsed{kind, kProlog + kAddress, {}, 0, 0, {}, {}, {}};
+        const bool keeps = depth_ < keptDepth_;
+        const bool keepsWords = kind == Parsed::Kind::List && depth_ == keptDepth_;
+        ++depth_;
         while (!closes(kind)) {
-            parsed.items.push_back(object());
-            parsed.nibbles += parsed.items.back().nibbles;
+            Parsed item = object();
+            parsed.nibbles += item.nibbles;
+            if (item.kind == Parsed::Kind::String)
+                parsed.left += item.length;
+            else if (item.kind == Parsed::Kind::Command && item.text == "CHR")
+                ++parsed.left;
+            if (keepsWords) {
+                parsed.wordLengths.push_back(static_cast<std::uint32_t>(item.text.size()));
+                parsed.wordSections.push_back(sectionNumber(item.text));
+            }
+            if (keeps)
+                parsed.items.push_back(std::move(item));
         }
+        --depth_;
         return parsed;
     }
 
     // DIR, then a name and its object for each variable, then END.
     Parsed directory()
     {
-        Parsed parsed{Parsed::Kind::Directory, kProlog + kDirectoryFields, {}, 0, {}};
+        Parsed parsed{Parsed::Kind::Directory, kProlog + kDirectoryFields, {}, 0, 0, {}, {}, {}};
         while (!atEnd()) {
             const std::size_t at = k_;
             const std::string_view name = word();
@@ -183,6 +222,8 @@ private:
 
     std::string_view text_;
     bool joinsLines_;
+    int keptDepth_;
+    int depth_ = 0;
     std::size_t k_ = 0;
 };
 
@@ -204,15 +245,15 @@ public:
     }
 
     // The objects; one object is itself, several are counted together.
-    Parsed object() const
+    Parsed object(int keptDepth = 0) const
     {
-        Reader reader(body_, scheme_ != '0');
+        Reader reader(body_, scheme_ != '0', keptDepth);
         std::vector<Parsed> objects;
         while (!reader.atEnd())
             objects.push_back(reader.object());
         if (objects.size() == 1)
             return std::move(objects.front());
-        Parsed all{Parsed::Kind::List, 0, {}, 0, {}};
+        Parsed all{Parsed::Kind::List, 0, {}, 0, 0, {}, {}, {}};
         for (const Parsed& object : objects)
             all.nibbles += object.nibbles;
         return all;
@@ -223,37 +264,6 @@ private:
     std::string_view body_;
     std::string translated_;
 };
-
-// The length of the string that evaluating the object leaves: a string itself, or the mend's
-// program, "part" 34 CHR + "part" + ...
-std::size_t leftStringLength(const Parsed& object)
-{
-    if (object.kind == Parsed::Kind::String)
-        return object.length;
-    std::size_t length = 0;
-    for (const Parsed& item : object.items) {
-        if (item.kind == Parsed::Kind::String)
-            length += item.length;
-        else if (item.kind == Parsed::Kind::Command && item.text == "CHR")
-            ++length;
-    }
-    return length;
-}
-
-std::vector<std::string> itemTexts(const Parsed& list)
-{
-    std::vector<std::string> texts;
-    texts.reserve(list.items.size());
-    for (const Parsed& item : list.items)
-        texts.emplace_back(item.text);
-    return texts;
-}
-
-bool isSectionFileName(std::string_view name)
-{
-    return name.size() > 2 && name.starts_with("HP") &&
-           std::all_of(name.begin() + 2, name.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 // "20,4": tenths of `units`, rounded half up, with a decimal comma.
 std::string tenths(Nibbles nibbles, Nibbles unit)
@@ -289,38 +299,39 @@ Nibbles transferObjectNibbles(std::string_view file)
 void MemoryTally::write(const std::string& name, std::string_view bytes)
 {
     const TransferText text(bytes);
-    const Parsed object = text.object();
-    if (isSectionFileName(name)) {
-        sections_.push_back({name, object.nibbles, leftStringLength(object)});
-    } else if (name == "instala") {
+    const bool installer = name == "instala";
+    // The installer's lists, inside its program.
+    Parsed object = text.object(installer ? 1 : 0);
+    if (const int number = sectionNumber(name); number >= 0) {
+        sections_.push_back({number, static_cast<std::uint32_t>(object.left),
+                             variableNibbles(name.size(), object.nibbles)});
+    } else if (installer) {
         installer_ = object.nibbles;
         // The viewer's list, LDestino, LOrigem, in this order among the program's lists.
-        std::vector<const Parsed*> lists;
-        for (const Parsed& item : object.items)
+        std::vector<Parsed*> lists;
+        for (Parsed& item : object.items)
             if (item.kind == Parsed::Kind::List)
                 lists.push_back(&item);
-        if (lists.size() >= 3) {
-            viewer_ = lists[0]->items.empty() ? 0 : lists[0]->items.front().nibbles;
+        // The first holds the viewer alone.
+        if (lists.size() >= 3 && lists[0]->wordLengths.size() == 1) {
+            viewer_ = lists[0]->nibbles - kProlog - kAddress;
             toList_ = lists[1]->nibbles;
             fromList_ = lists[2]->nibbles;
-            entries_ = itemTexts(*lists[1]);
-            files_ = itemTexts(*lists[2]);
+            entryLengths_ = std::move(lists[1]->wordLengths);
+            fromSections_ = std::move(lists[2]->wordSections);
         }
     } else if (object.kind == Parsed::Kind::Directory) {
         directory_ = variableNibbles(name.size(), object.nibbles);
     }
 }
 
-SetMemory MemoryTally::result() const
+SetMemory MemoryTally::result()
 {
     SetMemory memory;
     memory.directory = directory_;
     Nibbles held = installer_ ? variableNibbles(std::string_view("instala").size(), *installer_) : 0;
-    std::unordered_map<std::string_view, const Section*> byFile;
-    for (const Section& section : sections_) {
-        held += variableNibbles(section.file.size(), section.object);
-        byFile.emplace(section.file, &section);
-    }
+    for (const Section& section : sections_)
+        held += section.variable;
     if (viewer_ == 0) {
         memory.needed = held;
         return memory;
@@ -328,18 +339,18 @@ SetMemory MemoryTally::result() const
     const Nibbles viewer = variableNibbles(std::string_view("VerTxt").size(), viewer_);
     held += viewer + variableNibbles(std::string_view("LDestino").size(), toList_) +
             variableNibbles(std::string_view("LOrigem").size(), fromList_);
+    // The run writes the sections in order; a folder lists them in any.
+    std::ranges::sort(sections_, {}, &Section::number);
     Nibbles growth = 0;
     Nibbles largest = 0;
     memory.installed = viewer;
-    for (std::size_t i = 0; i < std::min(entries_.size(), files_.size()); ++i) {
-        const auto found = byFile.find(files_[i]);
-        if (found == byFile.end())
+    for (std::size_t i = 0; i < std::min(entryLengths_.size(), fromSections_.size()); ++i) {
+        const auto found = std::ranges::lower_bound(sections_, fromSections_[i], {}, &Section::number);
+        if (found == sections_.end() || found->number != fromSections_[i])
             continue;
-        const Section& section = *found->second;
-        const Nibbles string = stringNibbles(section.stringLength);
-        const Nibbles stored = variableNibbles(entries_[i].size(), string);
-        const Nibbles transferred = variableNibbles(section.file.size(), section.object);
-        growth += stored > transferred ? stored - transferred : 0;
+        const Nibbles string = stringNibbles(found->stringLength);
+        const Nibbles stored = variableNibbles(entryLengths_[i], string);
+        growth += stored > found->variable ? stored - found->variable : 0;
         largest = std::max(largest, string);
         memory.installed += stored;
     }

@@ -83,21 +83,24 @@ Nibbles transferObjectNibbles(std::string_view file);
 class MemoryTally final : public FileSink {
 public:
     void write(const std::string& name, std::string_view bytes) override;
-    SetMemory result() const;
+    // Once every file is written (it sorts what it holds).
+    SetMemory result();
 
 private:
     struct Section {
-        std::string file;
-        Nibbles object = 0;
-        std::size_t stringLength = 0; // the string that evaluating it leaves
+        std::int32_t number;
+        std::uint32_t stringLength; // of the string that evaluating it leaves
+        Nibbles variable;           // as the transfer leaves it, under its file's name
     };
     std::vector<Section> sections_;
     std::optional<Nibbles> installer_;
     Nibbles viewer_ = 0;
     Nibbles toList_ = 0;   // LDestino
     Nibbles fromList_ = 0; // LOrigem
-    std::vector<std::string> entries_; // LDestino's names, in text order
-    std::vector<std::string> files_;   // LOrigem's
+    // What the installer moves, in LDestino's and LOrigem's order: to an entry of this length,
+    // from the section numbered so (-1 for a name that is no section file's).
+    std::vector<std::uint32_t> entryLengths_;
+    std::vector<std::int32_t> fromSections_;
     std::optional<Nibbles> directory_;
 };
 

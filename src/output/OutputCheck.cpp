@@ -101,7 +101,6 @@ public:
 
     void run()
     {
-        checkMemory();
         findLabelProblems();
         checkInstaller();
         if (settings_.directory)
@@ -133,22 +132,6 @@ private:
     template <class Make> void addForInstaller(ProblemKind kind, AffectedSections affected, const Make& make)
     {
         add(kind, -1, -1, -1, affected, make);
-    }
-
-    // The set as the installer takes it; the directory file's name is not known here.
-    void checkMemory()
-    {
-        const SetMemory memory = estimateMemory(
-            text_, {settings_.transfer, settings_.safe, settings_.breakLines, settings_.indexing, {}});
-        const MemoryFit fit = memoryFit(memory.needed);
-        if (fit == MemoryFit::Fits48G)
-            return;
-        addForInstaller(fit == MemoryFit::TooLarge ? ProblemKind::SetTooLarge : ProblemKind::SetNeeds48GX,
-                        fit == MemoryFit::TooLarge ? all() : AffectedSections{}, [memory, fit] {
-                            return "o conjunto precisa de " + memoryText(memory.needed) +
-                                   " durante a instalação (" + memoryText(memory.installed) +
-                                   " depois): " + fitText(fit);
-                        });
     }
 
     void findLabelProblems()
@@ -539,6 +522,23 @@ private:
     std::vector<LabelFinding> labelFindings_;
 };
 
+// The set as the installer takes it, for the set as a whole (the directory file's name is not known
+// here): before the checker's own tables are made, so that the two do not add up.
+void checkMemory(const TextLines& text, const CheckSettings& settings, const ProblemVisitor& visit)
+{
+    const SetMemory memory =
+        estimateMemory(text, {settings.transfer, settings.safe, settings.breakLines, settings.indexing, {}});
+    const MemoryFit fit = memoryFit(memory.needed);
+    if (fit == MemoryFit::Fits48G)
+        return;
+    const auto message = [&] {
+        return "o conjunto precisa de " + memoryText(memory.needed) + " durante a instalação (" +
+               memoryText(memory.installed) + " depois): " + fitText(fit);
+    };
+    visit(Found(fit == MemoryFit::TooLarge ? ProblemKind::SetTooLarge : ProblemKind::SetNeeds48GX, -1, -1, -1,
+                AffectedSections{}, message));
+}
+
 } // namespace
 
 Severity severityOf(ProblemKind kind)
@@ -550,6 +550,7 @@ Severity severityOf(ProblemKind kind)
 
 void checkOutput(const TextLines& text, const CheckSettings& settings, const ProblemVisitor& visit)
 {
+    checkMemory(text, settings, visit);
     Checker(text, settings, visit).run();
 }
 
