@@ -3,6 +3,7 @@
 // objects that its import and its run of the installer leave.
 
 #include "analysis/RandomMarkup.h"
+#include "document/Error.h"
 #include "document/Markup.h"
 #include "output/CalculatorMemory.h"
 #include "output/DirectoryFile.h"
@@ -110,6 +111,28 @@ TEST(CalculatorMemory, OfTheWorkedExampleIsCountedByHandAndAlikeEverywhere)
     EXPECT_EQ(model.needed, 1271);
     EXPECT_EQ(model.installed, 364);
     EXPECT_EQ(model.directory, 390);
+}
+
+// A folder's set is what its transfer files give: here the directory file alone (9 + 2 x 2 for its
+// name and 36 for the directory of one string), beside files the calculator is not sent.
+TEST(CalculatorMemory, OfAFolderIsWhatItsTransferFilesHoldAndAFolderNotReadIsAnError)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "pasta");
+    dir.write("pasta/Ex", "%%HP: T(3)A(D)F(.);\r\nDIR\r\n  A \"x\"\r\nEND");
+    dir.write("pasta/Original.txt", "%%HP: T(3)A(D)F(.);\r\n\"texto\"");
+    dir.write("pasta/notas.txt", "\"x\"");
+    const SetMemory memory = folderMemory(dir.path() / "pasta");
+    EXPECT_EQ(memory.needed, 0u);
+    EXPECT_EQ(memory.installed, 0u);
+    EXPECT_EQ(memory.directory, 9u + 4 + 36);
+    try {
+        folderMemory(dir.path() / "nenhuma");
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_THAT(e.what(), ::testing::StartsWith("Não foi possível ler a pasta \"" +
+                                                    (dir.path() / "nenhuma").string() + "\": "));
+    }
 }
 
 TEST(CalculatorMemory, FitsByTheModelsRamAndIsShownInBytesOrKilobytes)
