@@ -7,6 +7,8 @@
 #include "output/GenerationHost.h"
 #include "platform/LocaleServices.h"
 
+#include <optional>
+
 namespace quelmaro {
 
 class CliHost final : public GenerationHost {
@@ -33,15 +35,19 @@ public:
     void destinationChosen(const std::string& folder) override { destination_ = folder; }
     void writingFile(const std::string& name) override { progress_.setLabel(name); }
     void progress(int position) override { progress_.setPosition(position); }
+    void sized(const SetMemory& memory) override { memory_ = memory; }
     void finished() override { progress_.finish(); }
 
     const std::string& destination() const { return destination_; }
+    // What the written set takes in the calculator's memory, once the run is over.
+    const std::optional<SetMemory>& memory() const { return memory_; }
 
 private:
     const CliCommand& command_;
     std::string defaultFolderName_;
     std::string folderName_;
     std::string destination_;
+    std::optional<SetMemory> memory_;
     LabelCollation collation_;
     TerminalProgress progress_;
 };

@@ -12,6 +12,7 @@
 #include "document/TextFile.h"
 #include "document/TextLines.h"
 #include "document/Utf8Conversion.h"
+#include "output/CalculatorMemory.h"
 #include "output/Destination.h"
 #include "output/GenerationRun.h"
 #include "output/OutputCheck.h"
@@ -229,6 +230,7 @@ std::size_t reportProblems(const TextLines& text, const CliCommand& command, boo
     std::size_t printed = 0;
     std::size_t left = 0;
     CheckSettings settings{command.options, command.indexing, command.safe, converted, command.directory};
+    settings.breakLines = command.breakLines;
     checkOutput(text, settings, [&](const FoundProblem& problem) {
         throwIfInterrupted();
         const bool error = problem.severity() == Severity::Error;
@@ -325,6 +327,8 @@ int gerar(const CliCommand& command)
     if (result == GenerationResult::NoSeparator)
         return kNoSeparator;
     std::printf("%s\n", host.destination().c_str());
+    if (host.memory())
+        std::fprintf(stderr, "quelmaro-cli: %s\n", memoryLine(*host.memory()).c_str());
     return kOk;
 }
 

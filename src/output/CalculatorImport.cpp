@@ -23,11 +23,9 @@ std::vector<TranslatedSequence> translatedSequences(std::string_view bytes, char
         return found;
     const int highestCode = scheme == '3' ? 255 : 159;
     std::size_t k = 0;
-    while (k < bytes.size()) {
-        if (bytes[k] != '\\' || k + 1 >= bytes.size()) {
-            ++k;
-            continue;
-        }
+    while ((k = bytes.find('\\', k)) != std::string_view::npos) {
+        if (k + 1 >= bytes.size())
+            break;
         const std::string_view rest = bytes.substr(k + 1);
         if (rest[0] == '\\') {
             found.push_back({k, 2, '\\'});

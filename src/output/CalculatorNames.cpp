@@ -3,6 +3,7 @@
 #include "output/SectionNaming.h"
 
 #include <algorithm>
+#include <cctype>
 #include <iterator>
 #include <unordered_map>
 #include <unordered_set>
@@ -295,6 +296,34 @@ std::vector<std::string> safeEntries(const std::vector<std::string_view>& labelL
     for (std::size_t k = 0; k < labelLines.size(); ++k)
         entries.push_back(names.next(labelLines[k], indexing, static_cast<int>(k)));
     return entries;
+}
+
+bool isRealNumber(std::string_view s)
+{
+    std::size_t k = 0;
+    const auto digits = [&] {
+        const std::size_t from = k;
+        while (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k])))
+            ++k;
+        return k - from;
+    };
+    if (k < s.size() && (s[k] == '+' || s[k] == '-'))
+        ++k;
+    std::size_t mantissa = digits();
+    if (k < s.size() && s[k] == '.') {
+        ++k;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return false;
+    if (k < s.size() && (s[k] == 'E' || s[k] == 'e')) {
+        ++k;
+        if (k < s.size() && (s[k] == '+' || s[k] == '-'))
+            ++k;
+        if (digits() == 0)
+            return false;
+    }
+    return k == s.size();
 }
 
 } // namespace quelmaro

@@ -49,6 +49,10 @@ std::span<const std::string_view> builtinNames();
 // Whether the name, compared case by case, is one of builtinNames().
 bool isBuiltinName(std::string_view name);
 
+// Whether the reader takes the word for a real number: [+-]digits[.digits][E[+-]digits], or with
+// the digits after the point only.
+bool isRealNumber(std::string_view word);
+
 // Whether the installer or the viewer use the name themselves: VerTxt, LDestino, LOrigem, the
 // installer's INSTALA and instala, and the names of the section files (HP and four digits or more),
 // which the installer purges.

@@ -37,7 +37,7 @@ std::string directoryFileName(const std::filesystem::path& destination)
     return name;
 }
 
-void writeDirectory(StagedSet& set, const std::string& name, const TextLines& text,
+void writeDirectory(FileSink& set, const std::string& name, const TextLines& text,
                     const TransferOptions& options, const SectionWriting& how,
                     const std::vector<std::string>& entries, const std::vector<std::string>& menu)
 {

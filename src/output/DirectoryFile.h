@@ -15,7 +15,7 @@
 
 #include "document/TextLines.h"
 #include "output/SectionFile.h"
-#include "output/StagedSet.h"
+#include "output/FileSink.h"
 #include "output/TransferHeader.h"
 
 #include <filesystem>
@@ -33,7 +33,7 @@ std::string directoryFileName(const std::filesystem::path& destination);
 
 // Writes the directory file `name` into the set. `entries` are the label entries in text order,
 // `menu` the viewer's, in its final order.
-void writeDirectory(StagedSet& set, const std::string& name, const TextLines& text,
+void writeDirectory(FileSink& set, const std::string& name, const TextLines& text,
                     const TransferOptions& options, const SectionWriting& how,
                     const std::vector<std::string>& entries, const std::vector<std::string>& menu);
 

@@ -3,6 +3,7 @@
 // run names, and feedback on its progress. The window implements it over its controls, the command
 // line over fixed values and a terminal progress bar.
 
+#include "output/CalculatorMemory.h"
 #include "output/TransferHeader.h"
 
 #include <filesystem>
@@ -73,6 +74,9 @@ public:
     virtual void writingFile(const std::string& name) = 0;
     // The content line numbered `position` from 1 has been written.
     virtual void progress(int position) = 0;
+    // What the set takes in the calculator's memory, sized from the files as written; just before
+    // finished().
+    virtual void sized(const SetMemory& /*memory*/) {}
     // Every file is written.
     virtual void finished() = 0;
 };

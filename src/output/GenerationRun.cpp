@@ -3,6 +3,7 @@
 #include "document/Error.h"
 #include "document/Markup.h"
 #include "document/TextFile.h"
+#include "output/CalculatorMemory.h"
 #include "output/Destination.h"
 #include "output/DirectoryFile.h"
 #include "output/InstallerFile.h"
@@ -20,7 +21,22 @@ namespace quelmaro {
 
 namespace {
 
-void writeSections(const TextLines& text, StagedSet& set, GenerationHost& host,
+// The set's files go to the staged set, and are sized on their way.
+class SizedSet final : public FileSink {
+public:
+    SizedSet(StagedSet& set, MemoryTally& tally) : set_(set), tally_(tally) {}
+    void write(const std::string& name, std::string_view bytes) override
+    {
+        set_.write(name, bytes);
+        tally_.write(name, bytes);
+    }
+
+private:
+    StagedSet& set_;
+    MemoryTally& tally_;
+};
+
+void writeSections(const TextLines& text, FileSink& set, GenerationHost& host,
                    const TransferOptions& options, const SectionWriting& how, std::vector<std::string>& labels,
                    std::vector<std::string>& fileNames)
 {
@@ -68,6 +84,7 @@ GenerationResult GerarArquivos(const TextLines& text, const std::filesystem::pat
     const bool directory = host.directory();
     std::vector<std::string> labels;
     std::vector<std::string> fileNames;
+    MemoryTally tally;
 
     std::error_code ec;
     std::filesystem::create_directories(root, ec);
@@ -77,13 +94,14 @@ GenerationResult GerarArquivos(const TextLines& text, const std::filesystem::pat
 
     {
         const std::string directoryName = directoryFileName(destination);
-        StagedSet set(std::filesystem::canonical(root), destination, directoryName,
-                      [&host](const std::filesystem::path& a, const std::filesystem::path& b) {
-                          return host.exchangeFolders(a, b);
-                      });
+        StagedSet staged(std::filesystem::canonical(root), destination, directoryName,
+                         [&host](const std::filesystem::path& a, const std::filesystem::path& b) {
+                             return host.exchangeFolders(a, b);
+                         });
+        SizedSet set(staged, tally);
         try {
             // With the messages of the editor's own save.
-            set.save("Original.txt", [&text](const std::string& where, const std::string& shownAs) {
+            staged.save("Original.txt", [&text](const std::string& where, const std::string& shownAs) {
                 saveNewText(where, text, shownAs);
             });
             writeSections(text, set, host, options, how, labels, fileNames);
@@ -100,9 +118,10 @@ GenerationResult GerarArquivos(const TextLines& text, const std::filesystem::pat
             // The set is dropped whole; the destination is as it was.
             throw Error(e.what() + unchangedNote(destination));
         }
-        set.commit();
+        staged.commit();
     }
 
+    host.sized(tally.result());
     host.finished();
     host.processPending();
     return GenerationResult::Written;

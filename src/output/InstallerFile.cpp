@@ -13,7 +13,7 @@ void writeViewer(OutputFile& file, const std::vector<std::string>& menu)
     file.write("IF 1 == THEN EVAL END \\>>");
 }
 
-void writeInstaller(StagedSet& set, const TransferOptions& options, bool safe,
+void writeInstaller(FileSink& set, const TransferOptions& options, bool safe,
                     const std::vector<std::string>& labels, const std::vector<std::string>& menu,
                     const std::vector<std::string>& fileNames)
 {

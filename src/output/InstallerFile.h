@@ -4,7 +4,7 @@
 
 #include "output/MenuSort.h"
 #include "output/OutputFile.h"
-#include "output/StagedSet.h"
+#include "output/FileSink.h"
 #include "output/TransferHeader.h"
 
 #include <string>
@@ -23,7 +23,7 @@ void writeViewer(OutputFile& file, const std::vector<std::string>& menu);
 // With the mend (`safe`), the installer quotes the names it stores to, so that a variable of an
 // earlier installation is not run in their place; purges itself under the name the transfer
 // gives it, "instala"; and without sections installs nothing, since a FOR loop runs at least once.
-void writeInstaller(StagedSet& set, const TransferOptions& options, bool safe,
+void writeInstaller(FileSink& set, const TransferOptions& options, bool safe,
                     const std::vector<std::string>& labels, const std::vector<std::string>& menu,
                     const std::vector<std::string>& fileNames);
 

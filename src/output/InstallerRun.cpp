@@ -7,42 +7,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cctype>
 #include <utility>
 
 namespace quelmaro {
 
 namespace {
-
-// A real as the reader takes it: [+-]digits[.digits][E[+-]digits], or with the digits after the
-// point only.
-bool isRealNumber(std::string_view s)
-{
-    std::size_t k = 0;
-    const auto digits = [&] {
-        const std::size_t from = k;
-        while (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k])))
-            ++k;
-        return k - from;
-    };
-    if (k < s.size() && (s[k] == '+' || s[k] == '-'))
-        ++k;
-    std::size_t mantissa = digits();
-    if (k < s.size() && s[k] == '.') {
-        ++k;
-        mantissa += digits();
-    }
-    if (mantissa == 0)
-        return false;
-    if (k < s.size() && (s[k] == 'E' || s[k] == 'e')) {
-        ++k;
-        if (k < s.size() && (s[k] == '+' || s[k] == '-'))
-            ++k;
-        if (digits() == 0)
-            return false;
-    }
-    return k == s.size();
-}
 
 constexpr std::string_view kStructureWords[] = {
     "IF", "THEN", "ELSE", "END", "CASE", "IFERR", "FOR", "START", "NEXT", "STEP",

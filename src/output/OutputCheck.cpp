@@ -1,6 +1,7 @@
 #include "output/OutputCheck.h"
 
 #include "output/CalculatorImport.h"
+#include "output/CalculatorMemory.h"
 #include "output/CalculatorNames.h"
 #include "output/InstallerRun.h"
 #include "output/MenuEntries.h"
@@ -521,16 +522,35 @@ private:
     std::vector<LabelFinding> labelFindings_;
 };
 
+// The set as the installer takes it, for the set as a whole (the directory file's name is not known
+// here): before the checker's own tables are made, so that the two do not add up.
+void checkMemory(const TextLines& text, const CheckSettings& settings, const ProblemVisitor& visit)
+{
+    const SetMemory memory =
+        estimateMemory(text, {settings.transfer, settings.safe, settings.breakLines, settings.indexing, {}});
+    const MemoryFit fit = memoryFit(memory.needed);
+    if (fit == MemoryFit::Fits48G)
+        return;
+    const auto message = [&] {
+        return "o conjunto precisa de " + memoryText(memory.needed) + " durante a instalação (" +
+               memoryText(memory.installed) + " depois): " + fitText(fit);
+    };
+    visit(Found(fit == MemoryFit::TooLarge ? ProblemKind::SetTooLarge : ProblemKind::SetNeeds48GX, -1, -1, -1,
+                AffectedSections{}, message));
+}
+
 } // namespace
 
 Severity severityOf(ProblemKind kind)
 {
-    return kind == ProblemKind::Backslash || kind == ProblemKind::CalculatorSymbol ? Severity::Notice
-                                                                                   : Severity::Error;
+    return kind == ProblemKind::Backslash || kind == ProblemKind::CalculatorSymbol || kind == ProblemKind::SetNeeds48GX
+               ? Severity::Notice
+               : Severity::Error;
 }
 
 void checkOutput(const TextLines& text, const CheckSettings& settings, const ProblemVisitor& visit)
 {
+    checkMemory(text, settings, visit);
     Checker(text, settings, visit).run();
 }
 
@@ -545,7 +565,10 @@ std::string describeProblem(const OutputProblem& problem)
 {
     std::string place;
     if (problem.section < 0)
-        place = problem.kind == ProblemKind::DirectoryNotLoaded ? "Diretório" : "Instalador";
+        place = problem.kind == ProblemKind::DirectoryNotLoaded ? "Diretório"
+                : problem.kind == ProblemKind::SetTooLarge || problem.kind == ProblemKind::SetNeeds48GX
+                    ? "Memória"
+                    : "Instalador";
     else {
         place = "Seção " + std::to_string(problem.section + 1) + ", linha " + std::to_string(problem.line + 1);
         if (problem.column >= 0)

@@ -35,6 +35,9 @@ enum class ProblemKind {
     NoSection,          // no section at all: the installer's loop runs once and fails
     // The directory file, for the whole set.
     DirectoryNotLoaded, // an entry that is no name of its own, a section not one object, a scheme not 3
+    // The calculator's memory, for the whole set (CalculatorMemory.h).
+    SetTooLarge,       // more than an empty 48GX holds
+    SetNeeds48GX,      // more than an empty 48G holds: only a 48GX or a memory card
 };
 
 // Errors lose, cut, replace or move text, or make the installer fail; notices are what the
@@ -94,20 +97,21 @@ struct CheckSettings {
     bool typedSymbols = false;
     // "Gerar também um diretório": the directory file is written too.
     bool directory = false;
+    bool breakLines = false; // "Quebrar linhas para a tela": the strings hold the screen's lines
 };
 
 // Called once per problem; the problem lives only during the call.
 using ProblemVisitor = std::function<void(const FoundProblem&)>;
 
-// The problems of the output as the run writes it with these settings, one at a time: the
-// installer's first, then the directory's, then each section's in text order.
+// The problems of the output as the run writes it with these settings, one at a time: the set's
+// memory first, then the installer's, then the directory's, then each section's in text order.
 void checkOutput(const TextLines& text, const CheckSettings& settings, const ProblemVisitor& visit);
 
 // The same problems, all of them with their messages.
 std::vector<OutputProblem> checkOutput(const TextLines& text, const CheckSettings& settings);
 
 // The problem for the user: "Seção 3, linha 12, coluna 5: ..." (places counted from 1), "Instalador:
-// ..." or "Diretório: ...".
+// ...", "Diretório: ..." or "Memória: ...".
 std::string describeProblem(const OutputProblem& problem);
 
 } // namespace quelmaro

@@ -4,7 +4,7 @@
 
 namespace quelmaro {
 
-OutputFile::OutputFile(StagedSet& set, std::string name) : set_(set), name_(std::move(name))
+OutputFile::OutputFile(FileSink& set, std::string name) : set_(set), name_(std::move(name))
 {
     bytes_.reserve(kFirstCapacity);
 }

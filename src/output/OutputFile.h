@@ -1,9 +1,9 @@
 #pragma once
-// One output file of a generation, made in memory and handed whole to its set when closed, which
-// writes it in one system call beside the run (StagedSet::write). A failure raises the I/O error
+// One output file of a generation, made in memory and handed whole to its sink when closed: the
+// staged set writes it in one system call beside the run (StagedSet::write). A failure raises the I/O error
 // naming the file by the name it is to have, at close() or at a later file.
 
-#include "output/StagedSet.h"
+#include "output/FileSink.h"
 
 #include <string>
 #include <string_view>
@@ -13,7 +13,7 @@ namespace quelmaro {
 class OutputFile {
 public:
     // `name` is the file's name in the set.
-    OutputFile(StagedSet& set, std::string name);
+    OutputFile(FileSink& set, std::string name);
     void write(std::string_view bytes) { bytes_.append(bytes); }
     void writeLine(std::string_view bytes) { bytes_.append(bytes).append("\r\n"); } // the bytes and CR LF
     void close();
@@ -22,7 +22,7 @@ private:
     // What the buffer starts with: most files are smaller.
     static constexpr std::size_t kFirstCapacity = std::size_t{1} << 12;
 
-    StagedSet& set_;
+    FileSink& set_;
     std::string name_;
     std::string bytes_;
 };

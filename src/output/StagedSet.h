@@ -19,6 +19,7 @@
 // is cleared (or, for a replacement stopped half-way, put back) when the next set is started.
 
 #include "output/FileQueue.h"
+#include "output/FileSink.h"
 
 #include <filesystem>
 #include <functional>
@@ -36,7 +37,7 @@ std::string unchangedNote(const std::filesystem::path& destination);
 // Whether a file name is one that a run writes: Original.txt, instala, HP and four digits or more.
 bool isSetFileName(const std::string& name);
 
-class StagedSet {
+class StagedSet final : public FileSink {
 public:
     // Makes the hidden folder for the new set; `root` is the output root, `destination` a folder at
     // or below it (both resolved), `directoryName` the directory file's name there, written by this
@@ -55,7 +56,7 @@ public:
     // error), with `bytes` in one system call. The writing is done beside the run (FileQueue), a
     // batch of small files at a time: a failure raises the I/O error naming the file by the name it
     // is to have, at a later file or at commit().
-    void write(const std::string& name, std::string_view bytes);
+    void write(const std::string& name, std::string_view bytes) override;
     // The same for a file written as it is made: `save(where, shownAs)` creates it new at `where`;
     // messages call it `shownAs`. What `save` refers to must last until commit() or the end of
     // the set.

@@ -41,6 +41,13 @@ protected:
 const std::string kExample = "Lista de exercicios\r\n" + SEP + "\r\nVetores:\r\nSoma de dois vetores\r\n"
                              "Produto escalar\r\n\r\n" + SEP + "\r\nMatrizes:\r\nDeterminante 2x2";
 
+// Standard error without the line on the calculator's memory that a written set ends with.
+std::string warnings(const std::string& err)
+{
+    const std::size_t last = err.rfind("quelmaro-cli: Na calculadora: ");
+    return last != std::string::npos && err.find('\n', last) == err.size() - 1 ? err.substr(0, last) : err;
+}
+
 TEST_F(Cli, VersionAndHelp)
 {
     const CliResult version = run({"--version"});
@@ -127,7 +134,9 @@ TEST_F(Cli, GenerationWritesTheFilesAndPrintsTheFolder)
     EXPECT_EQ(r.status, 0) << r.err;
     const fs::path destination = root() / "a" / "b";
     EXPECT_EQ(r.out, destination.string() + "\n");
-    EXPECT_EQ(r.err, "");
+    // The memory's figures, counted by hand from the objects' sizes.
+    EXPECT_EQ(r.err, "quelmaro-cli: Na calculadora: 635,5 bytes durante a instalação, 182 bytes depois; cabe "
+                     "numa 48G (32 KB).\n");
     EXPECT_EQ(readFile(destination / "HP0001"), "%%HP: T(3)A(D)F(.);\r\n\"Matrizes:\r\nDeterminante 2x2\"");
     EXPECT_EQ(readFile(destination / "HP0000").size(), 72u);
     EXPECT_EQ(readFile(destination / "instala").size(), 363u);
@@ -152,7 +161,8 @@ TEST_F(Cli, BrokenLinesAndTheDirectoryReachTheFiles)
     const CliResult r = run({"gerar", input(text), "--raiz", root().string(), "--destino", "21_12_2023_14_30_00",
                              "--quebrar", "--diretorio"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(warnings(r.err), "");
+    EXPECT_THAT(r.err, HasSubstr(" O diretório sozinho: "));
     const fs::path folder = root() / "21_12_2023_14_30_00";
     const std::string section = "\"Vetores:\r\nSoma de dois vetores e\r\nproduto escalar\"\r\n";
     EXPECT_EQ(readFile(folder / "HP0000"), "%%HP: T(3)A(D)F(.);\r\n" + section);
@@ -189,7 +199,7 @@ TEST_F(Cli, ProblemsForTheCalculatorAreWarningsAndTheFilesAreTheSame)
 {
     const CliResult r = run({"gerar", input(kQuoted), "--raiz", root().string(), "--destino", "d"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "quelmaro-cli: erro: Seção 1, linha 3, coluna 3: aspas (\") encerram a string da seção "
+    EXPECT_EQ(warnings(r.err), "quelmaro-cli: erro: Seção 1, linha 3, coluna 3: aspas (\") encerram a string da seção "
                      "antes da hora; o resto é lido como comandos\n"
                      "quelmaro-cli: erro: Seção 1, linha 1: a string da seção fica aberta: ela tem 1 aspas, "
                      "um número ímpar\n");
@@ -225,10 +235,10 @@ TEST_F(Cli, NoticesArePrintedOnlyWhenAskedForAndNeverFailStrict)
     const std::string text = SEP + "\r\nCaminho:\r\nC:\\065\r\n";
     const CliResult quiet = run({"gerar", input(text), "--raiz", root().string(), "--destino", "a", "--estrito"});
     EXPECT_EQ(quiet.status, 0);
-    EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(warnings(quiet.err), "");
     const CliResult told = run({"gerar", input(text), "--raiz", root().string(), "--destino", "b", "--avisos"});
     EXPECT_EQ(told.status, 0);
-    EXPECT_EQ(told.err, "quelmaro-cli: aviso: Seção 1, linha 3, coluna 3: a calculadora troca \"\\065\" pelo "
+    EXPECT_EQ(warnings(told.err), "quelmaro-cli: aviso: Seção 1, linha 3, coluna 3: a calculadora troca \"\\065\" pelo "
                         "caractere \"A\"\n");
 }
 
@@ -241,11 +251,11 @@ TEST_F(Cli, PrintsTheFirstHundredProblemsOfTheSectionsUnlessAllAreAskedFor)
     const CliResult first = run({"gerar", input(text), "--raiz", root().string(), "--destino", "a"});
     EXPECT_EQ(first.status, 0);
     // The installer's finding, then 100 of the section's 301, then the count of the others.
-    EXPECT_EQ(lines(first.err), 102) << first.err;
+    EXPECT_EQ(lines(warnings(first.err)), 102) << first.err;
     EXPECT_THAT(first.err, ::testing::StartsWith("quelmaro-cli: erro: Instalador: o instalador para na seção 1"));
-    EXPECT_THAT(first.err, ::testing::EndsWith("quelmaro-cli: e mais 201 problemas (--todos mostra todos)\n"));
+    EXPECT_THAT(warnings(first.err), ::testing::EndsWith("quelmaro-cli: e mais 201 problemas (--todos mostra todos)\n"));
     const CliResult all = run({"gerar", input(text), "--raiz", root().string(), "--destino", "b", "--todos"});
-    EXPECT_EQ(lines(all.err), 302);
+    EXPECT_EQ(lines(warnings(all.err)), 302);
     EXPECT_THAT(all.err, ::testing::Not(HasSubstr("--todos")));
 }
 
@@ -253,8 +263,49 @@ TEST_F(Cli, StrictWithoutProblemsWritesAsAlways)
 {
     const CliResult r = run({"gerar", input(kExample), "--raiz", root().string(), "--destino", "d", "--estrito"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(warnings(r.err), "");
     EXPECT_EQ(readFile(root() / "d" / "HP0001"), "%%HP: T(3)A(D)F(.);\r\n\"Matrizes:\r\nDeterminante 2x2\"");
+}
+
+// A set too large for the calculator: the check's finding and gerar's last line give the same
+// figures; the finding is an error when not even an empty 48GX holds it, a notice when only a 48GX or
+// a memory card does.
+TEST_F(Cli, TheSetsMemoryIsCheckedAndPrintedWithTheSameFigures)
+{
+    const auto note = [](int lines) {
+        std::string text = SEP + "\r\nGrande:\r\n";
+        for (int k = 0; k < lines; ++k)
+            text += std::string(100, static_cast<char>('a' + k % 26)) + "\r\n";
+        return text;
+    };
+    const std::regex finding("Memória: o conjunto precisa de ([0-9,]+ KB) durante a instalação \\(([0-9,]+ KB) "
+                             "depois\\): ([^\n]*)\n");
+    const std::regex line("quelmaro-cli: Na calculadora: ([0-9,]+ KB) durante a instalação, ([0-9,]+ KB) depois; "
+                          "([^\n]*)\\.\n$");
+    struct Case {
+        int lines;
+        const char* severity;
+        const char* verdict;
+    };
+    for (const Case& c : {Case{700, "erro", "não cabe nem numa 48GX vazia (128 KB)"},
+                          Case{200, "aviso", "só cabe numa 48GX (128 KB) ou num cartão de memória"}}) {
+        const std::string in = input(note(c.lines));
+        const CliResult r = run({"gerar", in, "--raiz", root().string(), "--destino", "g", "--avisos"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::smatch checked;
+        std::smatch printed;
+        ASSERT_TRUE(std::regex_search(r.err, checked, finding)) << r.err;
+        ASSERT_TRUE(std::regex_search(r.err, printed, line)) << r.err;
+        EXPECT_THAT(r.err, StartsWith("quelmaro-cli: " + std::string(c.severity) + ": Memória: "));
+        EXPECT_EQ(checked[1], printed[1]);
+        EXPECT_EQ(checked[2], printed[2]);
+        EXPECT_EQ(checked[3], c.verdict);
+        EXPECT_EQ(printed[3], c.verdict);
+    }
+    // Too large for any 48GX: an error, so --estrito writes nothing.
+    const CliResult strict = run({"gerar", input(note(700)), "--raiz", (dir.path() / "estrito").string(), "--estrito"});
+    EXPECT_EQ(strict.status, 4);
+    EXPECT_FALSE(fs::exists(dir.path() / "estrito"));
 }
 
 TEST_F(Cli, StrictChecksTheTextTheRunWrites)
@@ -275,7 +326,7 @@ TEST_F(Cli, SafeWritesTheMendedSectionsWithoutTheWarningsItRemoves)
     const std::string text = SEP + "\r\nCaminho:\r\nC:\\065 e 12\" de tela";
     const CliResult r = run({"gerar", input(text), "--raiz", root().string(), "--destino", "d", "--seguro", "--estrito"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(warnings(r.err), "");
     EXPECT_EQ(readFile(root() / "d" / "HP0000"),
               "%%HP: T(3)A(D)F(.);\r\n\\<< \"Caminho:\r\nC:\\\\065 e 12\" 34 CHR + \" de tela\" + \\>>");
     EXPECT_EQ(readFile(root() / "d" / "Original.txt"), text);
@@ -389,7 +440,7 @@ std::string withInput(std::string text, const std::string& input)
 class CliEncoding : public Cli, public ::testing::WithParamInterface<EncodingCase> {};
 
 // Standard error without the output check's warnings on the sections (codes 128 to 159 in these
-// texts), which the check's own tests cover.
+// texts), which the check's own tests cover, nor the line on the memory.
 std::string withoutSectionWarnings(const std::string& err)
 {
     std::string kept;
@@ -401,7 +452,7 @@ std::string withoutSectionWarnings(const std::string& err)
             kept += line;
         from = end == std::string::npos ? err.size() : end + 1;
     }
-    return kept;
+    return warnings(kept);
 }
 
 TEST_P(CliEncoding, GenerationReadsTheTextAsTold)

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ public:
     bool directoryValue = false;
     std::vector<std::string> calls;
     std::string destination;
+    std::optional<SetMemory> memory; // what the run sized
 
     void warnNoSeparator() override { calls.push_back("warn"); }
     std::string folderName() override { return folder; }
@@ -77,6 +79,7 @@ public:
     }
     void writingFile(const std::string& name) override { calls.push_back("file " + name); }
     void progress(int position) override { calls.push_back("progress " + std::to_string(position)); }
+    void sized(const SetMemory& m) override { memory = m; }
     void finished() override { calls.push_back("finished"); }
 
 private:

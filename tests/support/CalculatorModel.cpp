@@ -2,6 +2,7 @@
 
 #include "output/SectionScan.h"
 #include "support/BrokenLines.h"
+#include "support/calculator/ObjectSize.h"
 
 #include <algorithm>
 #include <fstream>
@@ -309,6 +310,54 @@ DirectoryArrival directoryArrivals(const TextLines& text, const std::filesystem:
         result.sections.push_back(std::move(s));
     }
     return result;
+}
+
+MemoryUse memoryUse(const std::filesystem::path& folder)
+{
+    MemoryUse use;
+    std::vector<std::pair<std::string, Transfer>> transfers;
+    Calculator calculator = transferFolder(folder, transfers);
+    long long held = 0;
+    for (const Variable& v : calculator.variables())
+        held += variableSize(v.name, v.value);
+    const Object* installer = calculator.recall(kInstaller);
+    std::vector<Object> lists; // the viewer's, LDestino, LOrigem, copied before the run changes the variables
+    if (installer != nullptr)
+        for (const Object& item : installer->items)
+            if (item.kind == Object::Kind::List)
+                lists.push_back(item);
+    use.needed = held;
+    if (lists.size() >= 3 && !lists[0].items.empty()) {
+        const Calculator transferred = calculator;
+        runName(calculator, kInstaller);
+        // Not instala itself, which is sent under the name its last PURGE removes.
+        for (const Variable& v : calculator.variables())
+            if (v.name != kInstaller)
+                use.installed += variableSize(v.name, v.value);
+        use.needed += variableSize("VerTxt", lists[0].items.front()) + variableSize("LDestino", lists[1]) +
+                      variableSize("LOrigem", lists[2]);
+        long long largest = 0;
+        for (std::size_t i = 0; i < std::min(lists[1].items.size(), lists[2].items.size()); ++i) {
+            const std::string& to = lists[1].items[i].text;
+            const std::string& from = lists[2].items[i].text;
+            const Object* moved = calculator.recall(to);
+            const Object* was = transferred.recall(from);
+            if (moved == nullptr || was == nullptr)
+                continue;
+            use.needed += std::max(0LL, variableSize(to, *moved) - variableSize(from, *was));
+            largest = std::max(largest, objectSize(*moved));
+        }
+        use.needed += largest;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (isSectionFile(name) || name == kInstaller || name == "Original.txt")
+            continue;
+        const Transfer t = importTransfer(fileBytes(entry.path()));
+        if (t.loaded && t.object.kind == Object::Kind::Directory)
+            use.directory = variableSize(name, t.object);
+    }
+    return use;
 }
 
 } // namespace quelmaro::test::calc

@@ -101,4 +101,16 @@ Calculator enteredDirectory(const Object& directory);
 DirectoryArrival directoryArrivals(const TextLines& text, const std::filesystem::path& folder,
                                    const Expectation& expectation);
 
+// What a generated folder takes in the memory, in nibbles (support/calculator/ObjectSize.h).
+struct MemoryUse {
+    long long installed = 0; // every variable that instala's run leaves, but instala
+    // What the transfer left, what instala stores before it moves the sections (VerTxt, LDestino,
+    // LOrigem), each section under the larger of its two names, and its largest string once more,
+    // in temporary memory as it moves.
+    long long needed = 0;
+    std::optional<long long> directory; // the directory file's variable, when it loads
+};
+
+MemoryUse memoryUse(const std::filesystem::path& folder);
+
 } // namespace quelmaro::test::calc

@@ -61,6 +61,14 @@ TEST_F(Generation, WritesTheWorkedExampleAndShowsSuccess)
     EXPECT_EQ(w().lbNomeArquivo->text(), "HP0001");
     EXPECT_EQ(w().pbProgresso->maximum(), 9);
     EXPECT_EQ(w().pbProgresso->value(), 9);
+    // What the set takes in the calculator, below the progress bar, inside the panel and the page.
+    EXPECT_TRUE(w().lbMemoria->isVisible());
+    EXPECT_EQ(w().lbMemoria->text().toStdString(),
+              "Na calculadora: 635,5 bytes durante a instalação, 182 bytes depois; cabe numa 48G (32 KB).");
+    EXPECT_GT(w().lbMemoria->y(), w().pnProgresso->geometry().bottom());
+    EXPECT_TRUE(w().pnGeraArq->rect().contains(w().lbMemoria->geometry()));
+    EXPECT_TRUE(w().pnGeraArq->parentWidget()->rect().contains(w().pnGeraArq->geometry()));
+    EXPECT_GE(w().lbMemoria->height(), w().lbMemoria->heightForWidth(w().lbMemoria->width()));
     EXPECT_EQ(std::filesystem::path(w().dlDirDestino->folder().toStdString()), root() / "resumo");
     for (QAbstractButton* b : {w().sbGerarArquivos, w().sbSair, w().sbAutor, w().sbAnterior, w().sbProximo})
         EXPECT_FALSE(b->isEnabled());
@@ -249,6 +257,8 @@ TEST_P(WindowAndCommandLine, WriteTheSameBytes)
     const auto commandLine = filesOf(dir.path() / "cli" / "mesmos_bytes");
     EXPECT_EQ(window.size(), c.directory ? 6u : 5u);
     EXPECT_EQ(window, commandLine);
+    // The panel and gerar give the same figures.
+    EXPECT_THAT(cli.err, ::testing::EndsWith("quelmaro-cli: " + w().lbMemoria->text().toStdString() + "\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, WindowAndCommandLine,

@@ -86,6 +86,11 @@ OutputOptionsPage::OutputOptionsPage(QWidget* stack) : QWidget(stack)
     pbProgresso->setRange(0, 100);
     pbProgresso->setValue(0);
     pbProgresso->setTextVisible(false);
+    // Under the progress bar once the run is over; the panel grows to hold it.
+    lbMemoria = new QLabel(pnGeraArq);
+    lbMemoria->setWordWrap(true);
+    lbMemoria->setAlignment(Qt::AlignCenter);
+    lbMemoria->hide();
     pnGeraArq->hide();
 
     setTabOrder(rgEsquemaASCII, rgAngulo);
@@ -113,6 +118,15 @@ OutputOptionsPage::OutputOptionsPage(QWidget* stack) : QWidget(stack)
         {btVisualizar, "Mostra cada seção como a calculadora vai guardá-la, e o menu do visualizador"},
         {sbSucesso, "Fecha esta mensagem"},
     });
+}
+
+void OutputOptionsPage::showMemory(const QString& line)
+{
+    const QRect bar = pnProgresso->geometry();
+    lbMemoria->setText(line);
+    lbMemoria->setGeometry(bar.left(), bar.bottom() + 5, bar.width(), lbMemoria->heightForWidth(bar.width()));
+    lbMemoria->show();
+    pnGeraArq->resize(pnGeraArq->width(), lbMemoria->geometry().bottom() + 7);
 }
 
 GenerationChoices OutputOptionsPage::choices() const

@@ -26,6 +26,8 @@ public:
 
     // The choices as the controls hold them now: a run reads them again at each of its reads.
     GenerationChoices choices() const;
+    // The set's size in the calculator's memory, shown under the success panel's progress bar.
+    void showMemory(const QString& line);
 
     QGroupBox* gbGerarTextoHP;
     RadioGroup* rgEsquemaASCII;
@@ -46,6 +48,7 @@ public:
     QLabel* lbArquivo;
     QLabel* lbNomeArquivo;
     SpeedButton* sbSucesso;
+    QLabel* lbMemoria;
     QFrame* pnProgresso;
     QProgressBar* pbProgresso;
 };

@@ -156,6 +156,7 @@ void TfrPrincipal::buildStep4()
     lbArquivo = options_->lbArquivo;
     lbNomeArquivo = options_->lbNomeArquivo;
     sbSucesso = options_->sbSucesso;
+    lbMemoria = options_->lbMemoria;
     pnProgresso = options_->pnProgresso;
     pbProgresso = options_->pbProgresso;
 }

@@ -104,6 +104,7 @@ public:
     QLabel* lbArquivo;
     QLabel* lbNomeArquivo;
     SpeedButton* sbSucesso;
+    QLabel* lbMemoria;
     QFrame* pnProgresso;
     QProgressBar* pbProgresso;
 

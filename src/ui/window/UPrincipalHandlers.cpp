@@ -458,6 +458,7 @@ bool TfrPrincipal::confirmCheck(const TextLines& text, GenerationHost& host)
 {
     CheckSettings settings{host.transferOptions(), host.indexing(), host.safe(),
                            reTexto->characterTable() == CharacterTable::Calculator, host.directory()};
+    settings.breakLines = host.breakLines();
     const auto check = [&] {
         FoundProblems problems;
         checkOutput(text, settings, [&](const FoundProblem& problem) { problems.add(problem); });

@@ -155,6 +155,8 @@ void WindowGenerationHost::finished()
     page_.lbArquivo->hide();
     page_.lbNomeArquivo->hide();
     page_.sbSucesso->show();
+    if (memory_)
+        page_.showMemory(QString::fromStdString(memoryLine(*memory_)));
     QApplication::beep();
     // The end always lets pending work run.
     processedOnce_ = false;

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -42,6 +43,7 @@ public:
     void destinationChosen(const std::string& folder) override;
     void writingFile(const std::string& name) override;
     void progress(int position) override;
+    void sized(const SetMemory& memory) override { memory_ = memory; }
     void finished() override;
 
     // The destination folder's full path, once the run has chosen it.
@@ -62,6 +64,7 @@ private:
     int lastPosition_ = 0;
     int step_ = 1;
     std::string fileName_; // the latest file the run is writing, not shown yet
+    std::optional<SetMemory> memory_;
 };
 
 } // namespace quelmaro

@@ -1,0 +1,19 @@
+#pragma once
+// Where a generation's files go once made: the staged set that writes them, or a tally that only
+// measures them (CalculatorMemory.h).
+
+#include <string>
+#include <string_view>
+
+namespace quelmaro {
+
+class FileSink {
+public:
+    // Takes the whole file of this name.
+    virtual void write(const std::string& name, std::string_view bytes) = 0;
+
+protected:
+    ~FileSink() = default;
+};
+
+} // namespace quelmaro
