@@ -2,6 +2,7 @@
 
 #include "document/Error.h"
 #include "document/Markup.h"
+#include "output/Leftovers.h"
 #include "output/RecordingHost.h"
 #include "support/TempDir.h"
 #include "support/JoinedLines.h"
@@ -120,7 +121,7 @@ TEST_F(GenerationRun, FeedbackComesInTheOrderOfTheRun)
     EXPECT_THAT(host.calls,
                 ElementsAre("started 9", "pending", "options", "destination", "file HP0000",
                             "pending", "progress 4", "progress 5", "progress 6", "file HP0001",
-                            "pending", "progress 9", "sorting", "finished", "pending"));
+                            "pending", "progress 9", "sorting", "pending", "finished", "pending"));
     EXPECT_EQ(fs::path(host.destination), dir.path() / "saida");
 }
 
@@ -262,7 +263,7 @@ TEST_F(GenerationRun, DirectoryFileIsAnnouncedAfterTheInstallerIsWritten)
     EXPECT_THAT(host.calls,
                 ElementsAre("started 9", "pending", "options", "destination", "file HP0000", "pending", "progress 4",
                             "progress 5", "progress 6", "file HP0001", "pending", "progress 9", "sorting",
-                            "file saida", "pending", "finished", "pending"));
+                            "file saida", "pending", "pending", "finished", "pending"));
     EXPECT_THAT(folderContents(dir.path() / "saida"),
                 ElementsAre(Key("HP0000"), Key("HP0001"), Key("Original.txt"), Key("instala"), Key("saida")));
 }
@@ -602,24 +603,44 @@ TEST_F(GenerationRun, SectionFileNamedByAFolderStopsTheRunBeforeAnythingChanges)
     EXPECT_EQ(folderContents(dir.path() / "saida"), before);
 }
 
-// What a run stopped by force leaves behind goes with the next run; a replacement stopped between
-// taking the earlier folder away and putting the new one in place gets the earlier folder back.
-TEST_F(GenerationRun, NextRunClearsWhatAStoppedRunLeft)
+// What runs stopped by force left below the root, noted there, goes with the next run, whatever
+// destination it served; a folder of that form that no run noted is the user's and stays. A
+// replacement stopped between taking the earlier folder away and putting the new one in place gets
+// the earlier folder back.
+TEST_F(GenerationRun, NextRunClearsWhatStoppedRunsLeft)
 {
-    fs::create_directories(dir.path() / "saida" / ".quelmaro-novo-1234");
-    fs::create_directories(dir.path() / ".saida.quelmaro-novo-5678");
-    dir.write(".saida.quelmaro-novo-5678/HP0000", "meio");
+    const fs::path root = dir.path();
+    fs::create_directories(root / "saida" / ".quelmaro-novo-00001234");
+    fs::create_directories(root / ".quelmaro-novo-00005678");
+    dir.write(".quelmaro-novo-00005678/HP0000", "meio");
+    fs::create_directories(root / "outra" / "sub" / ".quelmaro-novo-0000abcd");
+    fs::create_directories(root / "outra" / ".quelmaro-novo-0000cdef");
+    fs::create_directories(root / "minha" / ".quelmaro-novo-00009999");
+    {
+        Leftovers notes(fs::canonical(root));
+        notes.note(fs::canonical(root / "saida"), ".quelmaro-novo-00001234");
+        notes.note(fs::canonical(root / "saida"), ".quelmaro-novo-00005678");
+        notes.note(fs::canonical(root / "outra" / "sub"), ".quelmaro-novo-0000abcd");
+        notes.note(fs::canonical(root / "outra" / "sub"), ".quelmaro-novo-0000cdef");
+    }
     run(joinedLines(kExample));
-    EXPECT_THAT(folderContents(dir.path() / "saida"),
+    EXPECT_THAT(folderContents(root / "saida"),
                 ElementsAre(Key("HP0000"), Key("HP0001"), Key("Original.txt"), Key("instala")));
-    EXPECT_THAT(folderContents(dir.path()), ElementsAre(Key("saida")));
+    EXPECT_THAT(folderContents(root), ElementsAre(Key("minha"), Key("outra"), Key("saida")));
+    EXPECT_THAT(folderContents(root / "outra"), ElementsAre(Key("sub")));
+    EXPECT_THAT(folderContents(root / "outra" / "sub"), ElementsAre());
+    EXPECT_THAT(folderContents(root / "minha"), ElementsAre(Key(".quelmaro-novo-00009999")));
 }
 
 TEST_F(GenerationRun, ReplacementStoppedHalfWayGetsTheEarlierSetBack)
 {
     run(joinedLines(kThreeSections));
     const auto earlier = folderContents(dir.path() / "saida");
-    fs::rename(dir.path() / "saida", dir.path() / ".saida.quelmaro-anterior-abcd");
+    fs::rename(dir.path() / "saida", dir.path() / ".quelmaro-anterior-0000abcd");
+    {
+        Leftovers notes(fs::canonical(dir.path()));
+        notes.note(fs::canonical(dir.path()) / "saida", ".quelmaro-anterior-0000abcd");
+    }
     // The next run fails, so what the folder then holds is what the recovery put back.
     try {
         const FileSizeLimit limit(60);
