@@ -13,6 +13,7 @@
 #include <csignal>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
@@ -359,6 +360,54 @@ TEST(KilledRun, LeavesNothingOnceTheNextRunUnderTheRootIsDone)
     EXPECT_TRUE(holdsSetOf(root / "z", text, 4000));
     EXPECT_EQ(hidden(root), std::vector<std::string>{});
 }
+
+// A small run over a big earlier set spends most of its time on the earlier set, before and after
+// the swap. Stopped at random moments it ends by the signal only with the earlier set in place, and
+// exits 0 only with its own; nothing hidden stays either way. The moments spread from the start
+// (a signal before the run began) to past its end.
+class SmallRunOverABigSet : public ::testing::TestWithParam<int> {};
+
+TEST_P(SmallRunOverABigSet, EndsByTheSignalOnlyWithTheEarlierSetInPlace)
+{
+    TempDir dir;
+    const fs::path root = dir.path() / "raiz";
+    const std::string big = textOf("A", 4000, 60);
+    const std::string small = textOf("B", 20);
+    const fs::path a = dir.write("A.txt", big);
+    const fs::path b = dir.write("B.txt", small);
+    const std::vector<std::string> bigRun = {"gerar", a.string(), "--raiz", root.string(), "--destino", "d"};
+    ASSERT_EQ(runCli(bigRun).status, 0);
+    const auto begin = std::chrono::steady_clock::now();
+    ASSERT_EQ(waitFor(startGerar({b.string(), "--raiz", root.string(), "--destino", "d"})), 0);
+    const auto length =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin).count();
+    std::mt19937 random(static_cast<unsigned>(GetParam()));
+    int stopped = 0;
+    constexpr int kRounds = 8;
+    for (int round = 0; round < kRounds; ++round) {
+        if (!holdsSetOf(root / "d", big, 4000)) {
+            ASSERT_EQ(runCli(bigRun).status, 0);
+        }
+        const pid_t pid = startGerar({b.string(), "--raiz", root.string(), "--destino", "d"});
+        const long long slot = length * 5 / 4 / kRounds;
+        std::this_thread::sleep_for(std::chrono::microseconds(round * slot + (round > 0 ? random() % (slot + 1) : 0)));
+        kill(pid, GetParam());
+        const int status = waitFor(pid);
+        if (WIFSIGNALED(status)) {
+            ++stopped;
+            EXPECT_EQ(WTERMSIG(status), GetParam());
+            EXPECT_TRUE(holdsSetOf(root / "d", big, 4000)) << "ended by the signal without the earlier set";
+        } else {
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            EXPECT_TRUE(holdsSetOf(root / "d", small, 20)) << "exited 0 without its set";
+        }
+        EXPECT_EQ(hidden(root), std::vector<std::string>{}) << round;
+    }
+    EXPECT_GT(stopped, 0) << "no signal came before a run was done";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SmallRunOverABigSet, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 } // namespace
 } // namespace quelmaro::test
