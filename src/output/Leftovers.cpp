@@ -162,7 +162,12 @@ void Leftovers::note(const fs::path& destination, const std::string& name)
     const bool closed = out && std::fclose(out) == 0;
     if (written && closed)
         return;
-    throwIoError(destination.string(), error ? error : errno ? errno : EIO);
+    if (error == 0)
+        error = errno ? errno : EIO;
+    // Nothing is made without its note, and a note cut short goes (a full disk, a size limit).
+    notes_.pop_back();
+    rewrite();
+    throwIoError(destination.string(), error);
 }
 
 void Leftovers::rewrite() const
