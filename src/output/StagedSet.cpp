@@ -240,6 +240,7 @@ void StagedSet::replaceFolder()
     if (!ec)
         fs::permissions(staging_, status.permissions(), ec);
     // In one step where the system has one: the earlier set then takes the hidden folder's name.
+    // Elsewhere in two, and the earlier set is away only between them.
     const bool exchanged = exchange_ && exchange_(staging_, destination_);
     fs::path earlier = staging_;
     if (!exchanged) {
@@ -248,12 +249,20 @@ void StagedSet::replaceFolder()
         fs::rename(destination_, earlier, ec);
         if (ec)
             failUnchanged(destination_, ec.value(), destination_);
+        fs::rename(staging_, destination_, ec);
+        if (ec) {
+            const int cause = ec.value();
+            fs::rename(earlier, destination_, ec);
+            failUnchanged(destination_, cause, destination_);
+        }
     }
     const auto putBack = [&] {
-        if (exchanged)
+        if (exchanged) {
             exchange_(staging_, destination_);
-        else
-            fs::rename(earlier, destination_, ec);
+            return;
+        }
+        fs::rename(destination_, staging_, ec);
+        fs::rename(earlier, destination_, ec);
     };
     // Out of sight, the earlier set is checked once more: a file that came in since, and the whole
     // run goes file by file, keeping it.
@@ -274,13 +283,6 @@ void StagedSet::replaceFolder()
         cause = ec ? ec.value() : EEXIST;
     if (cause == 0)
         cause = moveAll(names, earlier, removed, failed);
-    if (cause == 0 && !exchanged) {
-        fs::rename(staging_, destination_, ec);
-        cause = ec.value();
-        std::string ignored;
-        if (cause != 0)
-            moveAll(names, removed, earlier, ignored);
-    }
     if (cause != 0) {
         fs::remove(removed, ec);
         putBack();

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <filesystem>
 #include <map>
+#include <utility>
 
 #include <sys/resource.h>
 
@@ -651,6 +652,84 @@ TEST_F(GenerationRun, ReplacementStoppedHalfWayGetsTheEarlierSetBack)
     EXPECT_EQ(folderContents(dir.path() / "saida"), earlier);
     EXPECT_THAT(folderContents(dir.path()), ElementsAre(Key("saida")));
 }
+
+// With the system's swap of two folders and without it (one rename after the other).
+class ReplacedSet : public GenerationRun, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        if (!GetParam())
+            return;
+        host.exchange = [this](const fs::path& a, const fs::path& b) {
+            fs::rename(a, dir.path() / "swap");
+            fs::rename(b, a);
+            fs::rename(dir.path() / "swap", b);
+            return true;
+        };
+    }
+};
+
+// A file that comes into the folder while the run writes the new set is not the earlier set's:
+// it stays, beside the new set.
+TEST_P(ReplacedSet, KeepsAFileThatCameDuringTheRun)
+{
+    run(joinedLines(kThreeSections));
+    host.indexingAt = [this, once = true](int) mutable {
+        if (std::exchange(once, false))
+            dir.write("saida/nota.txt", "escrita durante a geração");
+        return false;
+    };
+    run(joinedLines(kExample));
+    EXPECT_THAT(folderContents(dir.path() / "saida"),
+                ElementsAre(Key("HP0000"), Key("HP0001"), Key("Original.txt"), Key("instala"),
+                            Pair("nota.txt", "escrita durante a geração")));
+    EXPECT_THAT(folderContents(dir.path()), ElementsAre(Key("saida")));
+}
+
+// A file of the set changed while the run wrote is no longer the set's as found: the run stops
+// with nothing changed.
+TEST_P(ReplacedSet, StopsWhenAFileOfTheSetChangedDuringTheRun)
+{
+    run(joinedLines(kThreeSections));
+    host.indexingAt = [this, once = true](int) mutable {
+        if (std::exchange(once, false))
+            dir.write("saida/HP0001", "minha versão, mais longa que a outra");
+        return false;
+    };
+    EXPECT_THROW(run(joinedLines(kExample)), Error);
+    EXPECT_EQ(readFile(dir.path() / "saida" / "HP0001"), "minha versão, mais longa que a outra");
+    EXPECT_THAT(folderContents(dir.path() / "saida"),
+                ElementsAre(Key("HP0000"), Key("HP0001"), Key("HP0002"), Key("Original.txt"), Key("instala")));
+    EXPECT_THAT(folderContents(dir.path()), ElementsAre(Key("saida")));
+}
+
+// A file of the earlier set that cannot be removed (immutable, which even root cannot pass over)
+// keeps the earlier set whole, whole folder or file by file.
+TEST_P(ReplacedSet, StopsAtAFileThatCannotBeRemovedWithNothingChanged)
+{
+    for (const bool withFileOfTheUser : {false, true}) {
+        run(joinedLines(kThreeSections));
+        if (withFileOfTheUser)
+            dir.write("saida/notas.txt", "minhas");
+        const fs::path locked = dir.path() / "saida" / "HP0002";
+        if (std::system(("chattr +i '" + locked.string() + "' 2>/dev/null").c_str()) != 0)
+            GTEST_SKIP() << "no immutable files here";
+        const auto before = folderContents(dir.path() / "saida");
+        try {
+            run(joinedLines(kExample));
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_THAT(e.what(), HasSubstr(locked.string() + ": File access denied (nada foi gravado"));
+        }
+        EXPECT_EQ(std::system(("chattr -i '" + locked.string() + "'").c_str()), 0);
+        EXPECT_EQ(folderContents(dir.path() / "saida"), before) << withFileOfTheUser;
+        EXPECT_THAT(folderContents(dir.path()), ElementsAre(Key("saida"))) << withFileOfTheUser;
+        fs::remove(dir.path() / "saida" / "notas.txt");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Swaps, ReplacedSet, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Swapped" : "Renamed"; });
 
 // Links planted in or below the root never send a byte out of it.
 class PlantedLinks : public GenerationRun {
