@@ -131,11 +131,10 @@ void StagedSet::makeStagingFolder()
 StagedSet::Found StagedSet::describe(const fs::directory_entry& entry)
 {
     std::error_code ec;
-    Found found{entry.path().filename().string(), static_cast<std::uintmax_t>(-1), {}};
-    if (fs::is_regular_file(entry.symlink_status(ec))) {
-        found.size = entry.file_size(ec);
-        found.time = entry.last_write_time(ec);
-    }
+    Found found{entry.path().filename().string(), fs::is_symlink(entry.symlink_status(ec)), {}};
+    // One look at the file: any write to it moves its time (tens of thousands of files are looked at).
+    if (!found.link)
+        found.time = fs::last_write_time(entry.path(), ec);
     return found;
 }
 
@@ -150,10 +149,10 @@ bool StagedSet::isOwnFile(const fs::directory_entry& entry) const
 
 bool StagedSet::wasFound(const fs::directory_entry& entry) const
 {
-    const Found now = describe(entry);
-    const auto at = std::lower_bound(found_.begin(), found_.end(), now.name,
-                                     [](const Found& a, const std::string& name) { return a.name < name; });
-    return at != found_.end() && *at == now && isPlainFile(entry);
+    const std::string name = entry.path().filename().string();
+    const auto at = std::lower_bound(found_.begin(), found_.end(), name,
+                                     [](const Found& a, const std::string& n) { return a.name < n; });
+    return at != found_.end() && at->name == name && isPlainFile(entry) && describe(entry) == *at;
 }
 
 bool StagedSet::holdsOnlyFound(const fs::path& folder) const

@@ -32,7 +32,6 @@
 #include "output/FileQueue.h"
 #include "output/Leftovers.h"
 
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -84,10 +83,11 @@ public:
     void commit();
 
 private:
-    // A file as the run found it: its name, and for a file (not a link) its size and time.
+    // A file as the run found it: its name, whether it is a link, and for a file the time it was
+    // written.
     struct Found {
         std::string name;
-        std::uintmax_t size;
+        bool link;
         std::filesystem::file_time_type time;
         bool operator==(const Found&) const = default;
     };
