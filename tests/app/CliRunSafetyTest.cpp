@@ -178,6 +178,21 @@ TEST_P(LongDestinationName, WorksUpToTheSystemsLimit)
 
 INSTANTIATE_TEST_SUITE_P(Lengths, LongDestinationName, ::testing::Values(231, 232, 240, 250, 255, 256));
 
+// The result of `analisar -o` under a name of the longest length, written new and then replaced.
+TEST(LongOutputName, IsWrittenAndReplaced)
+{
+    TempDir dir;
+    const fs::path input = dir.write("entrada.txt", textOf("A", 3));
+    const fs::path out = dir.path() / "saida" / std::string(255, 'r');
+    fs::create_directory(out.parent_path());
+    for (int round = 0; round < 2; ++round) {
+        const CliResult result = runCli({"analisar", input.string(), "-o", out.string()});
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(contents(out.parent_path()).size(), 1u);
+        EXPECT_EQ(readFile(out).substr(0, kSeparador.size()), kSeparador);
+    }
+}
+
 // A destination that is a file system of its own cannot be renamed: its files are replaced.
 TEST(MountedDestination, HasItsFilesReplacedInside)
 {
