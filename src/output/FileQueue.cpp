@@ -9,6 +9,7 @@ namespace quelmaro {
 FileQueue::FileQueue()
 {
     const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, kThreads);
+    threads_.reserve(count); // a thread started is never left behind by a failed allocation
     try {
         for (unsigned k = 0; k < count; ++k)
             threads_.emplace_back([this] { work(); });

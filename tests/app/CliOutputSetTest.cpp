@@ -137,7 +137,9 @@ TEST_P(CliStoppedRun, LeavesTheEarlierSetOrTheNewOneWhole)
         const std::string earlier = wholeSet();
         const std::string next = earlier == "A" ? "B" : "A";
         const pid_t pid = start(next);
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % (length.count() + 1)));
+        // Moments spread over the run, the first at its start, each at random in its part.
+        const long long part = length.count() / 12;
+        std::this_thread::sleep_for(std::chrono::microseconds(round * part + (round > 0 ? random() % (part + 1) : 0)));
         kill(pid, signal);
         const int status = wait(pid);
         const std::string set = wholeSet();
