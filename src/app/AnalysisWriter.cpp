@@ -1,5 +1,6 @@
 #include "app/AnalysisWriter.h"
 
+#include "app/Interruption.h"
 #include "document/Error.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <random>
+#include <system_error>
 #include <thread>
 
 #include <pthread.h>
@@ -14,22 +16,27 @@
 
 namespace quelmaro {
 
-// SIGINT and SIGTERM go to the thread that reads the input, so that a read waiting on a pipe is
-// interrupted: a thread started here has them blocked.
+// The signals that stop a run go to the thread that reads the input, so that a read waiting on a
+// pipe is interrupted: a thread started here has them blocked. Where no thread can be started (a
+// limit on processes or on memory), there is none.
 template <class Body> std::thread startWithoutStopSignals(Body body)
 {
     sigset_t stop;
     sigemptyset(&stop);
-    sigaddset(&stop, SIGINT);
-    sigaddset(&stop, SIGTERM);
+    for (const int signal : kStopSignals)
+        sigaddset(&stop, signal);
     sigset_t previous;
     pthread_sigmask(SIG_BLOCK, &stop, &previous);
-    std::thread thread(std::move(body));
+    std::thread thread;
+    try {
+        thread = std::thread(std::move(body));
+    } catch (const std::system_error&) {
+    }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     return thread;
 }
 
-// Writes one block at a time to a stream, on a thread of its own.
+// Writes one block at a time to a stream, on a thread of its own; without one, at once.
 class BlockWriter {
 public:
     explicit BlockWriter(std::FILE* out) : out_(out), thread_(startWithoutStopSignals([this] { run(); })) {}
@@ -42,13 +49,19 @@ public:
             stop_ = true;
         }
         changed_.notify_all();
-        thread_.join();
+        if (thread_.joinable())
+            thread_.join();
     }
 
     // Waits for the block before, then starts writing this one; its bytes must stay untouched until
     // the next call. Returns the system's error code of a failed write so far, or 0.
     int write(const char* data, std::size_t size)
     {
+        if (!thread_.joinable()) {
+            if (error_ == 0)
+                error_ = writeBlock(data, size);
+            return error_;
+        }
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [this] { return !pending_; });
         const int error = error_;
@@ -80,9 +93,7 @@ private:
             const char* const data = data_;
             const std::size_t size = size_;
             lock.unlock();
-            errno = 0;
-            const bool ok = std::fwrite(data, 1, size, out_) == size;
-            const int error = ok ? 0 : (errno ? errno : EIO);
+            const int error = writeBlock(data, size);
             lock.lock();
             error_ = error;
             pending_ = false;
@@ -90,6 +101,12 @@ private:
             changed_.notify_all();
             lock.lock();
         }
+    }
+
+    int writeBlock(const char* data, std::size_t size)
+    {
+        errno = 0;
+        return std::fwrite(data, 1, size, out_) == size ? 0 : (errno ? errno : EIO);
     }
 
     std::FILE* const out_;
@@ -108,14 +125,15 @@ namespace {
 constexpr std::size_t kBufferSize = std::size_t{1} << 19;
 constexpr const char* kStandardOutputName = "(saída padrão)";
 
-// A name in the file's folder that nothing uses yet, created empty and exclusively.
+// A name in the file's folder that nothing uses yet, created empty and exclusively; of its own
+// length, so that it fits wherever the file's name does.
 std::FILE* createTemporary(const std::filesystem::path& file, std::filesystem::path& temporary)
 {
     std::random_device seed;
     std::mt19937 random(seed());
     const std::filesystem::path folder = file.parent_path();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = "." + file.filename().string() + ".quelmaro-" + std::to_string(random() % 1000000);
+        const std::string name = ".quelmaro-" + std::to_string(random() % 1000000);
         temporary = folder / name;
         errno = 0;
         if (std::FILE* f = std::fopen(temporary.string().c_str(), "wbx"))
@@ -266,10 +284,13 @@ void AnalysisWriter::close()
         const auto status = std::filesystem::status(target_, ec);
         if (!ec && std::filesystem::exists(status))
             std::filesystem::permissions(temporary_, status.permissions(), ec);
+        // A signal before the rename stops the run with nothing changed; after it, the result is in place.
+        throwIfInterrupted();
         std::filesystem::rename(temporary_, target_, ec);
         if (ec)
             throw Error("Cannot create file " + path_);
         temporary_.clear();
+        passPointOfNoReturn();
     }
 }
 

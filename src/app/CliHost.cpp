@@ -43,6 +43,12 @@ bool CliHost::exchangeFolders(const std::filesystem::path& a, const std::filesys
     return quelmaro::exchangeFolders(a, b);
 }
 
+void CliHost::finished()
+{
+    passPointOfNoReturn();
+    progress_.finish();
+}
+
 void CliHost::processPending()
 {
     throwIfInterrupted();

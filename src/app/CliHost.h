@@ -30,13 +30,14 @@ public:
     std::unique_ptr<OutputLock> lockOutput(const std::filesystem::path& root) override;
     bool exchangeFolders(const std::filesystem::path& a, const std::filesystem::path& b) override;
     void started(int lineCount) override { progress_.start(lineCount); }
-    // Where a run stopped by SIGINT or SIGTERM ends (the staged files go as the stack unwinds).
+    // Where a run stopped by SIGINT, SIGTERM or SIGHUP ends (the staged files go as the stack unwinds).
     void processPending() override;
     void destinationChosen(const std::string& folder) override { destination_ = folder; }
     void writingFile(const std::string& name) override { progress_.setLabel(name); }
     void progress(int position) override { progress_.setPosition(position); }
     void sized(const SetMemory& memory) override { memory_ = memory; }
-    void finished() override { progress_.finish(); }
+    // The new set is in place: a signal from here on changes nothing.
+    void finished() override;
 
     const std::string& destination() const { return destination_; }
     // What the written set takes in the calculator's memory, once the run is over.

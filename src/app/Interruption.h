@@ -1,7 +1,12 @@
 #pragma once
-// SIGINT and SIGTERM during a run: the handler only notes the signal. The run's loops ask
-// throwIfInterrupted(), the stack unwinds (destructors remove the temporaries), and the program then
-// ends as the signal would have ended it, so that its status shows the signal.
+// SIGINT, SIGTERM and SIGHUP (the terminal closed) during a run: the handler only notes the signal.
+// The run's loops ask throwIfInterrupted(), the stack unwinds (destructors remove the temporaries),
+// and the program then ends as the signal would have ended it, so that its status shows the signal.
+// Once the new files are in place (passPointOfNoReturn), a signal changes nothing: the run ends as
+// a run that was not stopped, so that its status tells what is on disk.
+//
+// SIGXFSZ (a file size limit) is ignored: the write that goes past the limit fails with EFBIG, which
+// the run reports as the error it is, after clearing what it wrote.
 //
 // The handlers are installed without SA_RESTART: a read that waits on a pipe or a terminal fails
 // at once, and the run's failure gives way to the signal.
@@ -22,6 +27,11 @@ public:
 
 // The signal received, or 0.
 inline volatile std::sig_atomic_t receivedSignal = 0;
+// The run has put its result in place: what is left to do is done whatever comes.
+inline volatile std::sig_atomic_t pastPointOfNoReturn = 0;
+
+// The signals that stop a run.
+inline constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // The input being read, and /dev/null open for reading. A signal that comes between two reads
 // interrupts none of them, so the handler also puts /dev/null in the input's place: the next read
@@ -48,7 +58,8 @@ inline void stopReadingOnInterrupt(int fd)
 // ignored.
 inline void installInterruptHandlers()
 {
-    for (const int signal : {SIGINT, SIGTERM}) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    for (const int signal : kStopSignals) {
         struct sigaction previous {};
         if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
             continue;
@@ -60,17 +71,30 @@ inline void installInterruptHandlers()
     }
 }
 
+// Whether a signal stops the run now.
+inline bool interrupted()
+{
+    return receivedSignal != 0 && pastPointOfNoReturn == 0;
+}
+
 inline void throwIfInterrupted()
 {
-    if (receivedSignal != 0)
+    if (interrupted())
         throw Interrupted();
+}
+
+// The result is in place: from here the run finishes, prints what it prints and ends as it would
+// have ended without a signal.
+inline void passPointOfNoReturn()
+{
+    pastPointOfNoReturn = 1;
 }
 
 // After the clean-up: the signal received, with its default action.
 inline void endIfInterrupted()
 {
     const int signal = receivedSignal;
-    if (signal == 0)
+    if (signal == 0 || pastPointOfNoReturn != 0)
         return;
     std::signal(signal, SIG_DFL);
     std::raise(signal);

@@ -27,6 +27,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include <unistd.h>
@@ -203,7 +204,7 @@ void writeErrors(std::string_view bytes)
     while (!bytes.empty()) {
         const ssize_t written = ::write(STDERR_FILENO, bytes.data(), bytes.size());
         throwIfInterrupted();
-        if (written < 0 && errno == EINTR)
+        if (written < 0 && errno == EINTR && receivedSignal == 0)
             continue;
         if (written <= 0)
             return;
@@ -265,9 +266,16 @@ GenerationResult generateBesideTheCheck(const TextLines& text, const std::filesy
                                         const CliCommand& command, bool converted)
 {
     std::string found;
-    std::future<std::size_t> check = std::async(std::launch::async, [&] {
+    const auto runCheck = [&] {
         return reportProblems(text, command, converted, [&](std::string_view piece) { found.append(piece); });
-    });
+    };
+    std::future<std::size_t> check;
+    try {
+        check = std::async(std::launch::async, runCheck);
+    } catch (const std::system_error&) {
+        // No thread to be had (a limit on processes or memory): the check runs once the run is over.
+        check = std::async(std::launch::deferred, runCheck);
+    }
     const auto printFound = [&] {
         check.get();
         writeErrors(found);
@@ -283,7 +291,12 @@ GenerationResult generateBesideTheCheck(const TextLines& text, const std::filesy
         }
         throw;
     }
-    printFound();
+    try {
+        printFound();
+    } catch (const Interrupted&) {
+        // The files are in place: the check stopped by a signal before then tells what it found.
+        writeErrors(found);
+    }
     return result;
 }
 

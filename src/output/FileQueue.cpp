@@ -1,6 +1,7 @@
 #include "output/FileQueue.h"
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 namespace quelmaro {
@@ -8,8 +9,13 @@ namespace quelmaro {
 FileQueue::FileQueue()
 {
     const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, kThreads);
-    for (unsigned k = 0; k < count; ++k)
-        threads_.emplace_back([this] { work(); });
+    threads_.reserve(count); // a thread started is never left behind by a failed allocation
+    try {
+        for (unsigned k = 0; k < count; ++k)
+            threads_.emplace_back([this] { work(); });
+    } catch (const std::system_error&) {
+        // As many as the system gives (a limit on processes or memory), and none is no error.
+    }
 }
 
 FileQueue::~FileQueue()
@@ -26,6 +32,11 @@ FileQueue::~FileQueue()
 
 void FileQueue::add(std::function<void()> job, std::size_t bytes)
 {
+    if (threads_.empty()) {
+        // On the run's thread: the failure is raised at once, and nothing after it is written.
+        job();
+        return;
+    }
     std::unique_lock lock(mutex_);
     if (queuedBytes_ > 0 && queuedBytes_ + bytes > kQueuedBytes) {
         waiting_ = true;

@@ -23,7 +23,8 @@ namespace quelmaro {
 
 class FileQueue {
 public:
-    // As many threads as the machine runs at once, up to kThreads.
+    // As many threads as the machine runs at once, up to kThreads, or as many as the system starts;
+    // with none, each job runs in add().
     FileQueue();
     FileQueue(const FileQueue&) = delete;
     FileQueue& operator=(const FileQueue&) = delete;

@@ -118,6 +118,9 @@ GenerationResult GerarArquivos(const TextLines& text, const std::filesystem::pat
             // The set is dropped whole; the destination is as it was.
             throw Error(e.what() + unchangedNote(destination));
         }
+        // A stop asked for by now leaves the earlier set; once the new one is in place, none can.
+        staged.finishWriting();
+        host.processPending();
         staged.commit();
     }
 

@@ -17,35 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kMarker = ".quelmaro-";
-constexpr std::string_view kNew = "novo-";
-constexpr std::string_view kEarlier = "anterior-";
-
-std::string randomSuffix()
-{
-    static std::mt19937 random{std::random_device{}()};
-    char text[16];
-    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(random()));
-    return text;
-}
-
 bool startsWith(std::string_view text, std::string_view start)
 {
     return text.substr(0, start.size()) == start;
-}
-
-// A fresh, empty folder under a name that nothing used: it holds nothing planted in advance.
-fs::path makeFreshFolder(const fs::path& folder, const std::string& prefix)
-{
-    std::error_code ec;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path path = folder / (prefix + randomSuffix());
-        if (fs::create_directory(path, ec))
-            return path;
-        if (ec && ec != std::errc::file_exists)
-            throwIoError(path.string(), ec.value());
-    }
-    throwIoError((folder / prefix).string(), EEXIST);
 }
 
 bool isPlainFile(const fs::directory_entry& entry)
@@ -66,10 +40,27 @@ bool isTransferFile(const fs::directory_entry& entry)
     return in.read(start, sizeof start) && std::string_view(start, sizeof start) == "%%HP:";
 }
 
-bool isEmptyFolder(const fs::path& folder)
+[[noreturn]] void failUnchanged(const fs::path& path, int cause, const fs::path& destination)
+{
+    throw Error(path.string() + ": " + ioErrorMessage(cause) + unchangedNote(destination));
+}
+
+// Renames each of `names` from one folder into the other, in order; on the first that fails, those
+// done go back and the cause is returned.
+int moveAll(const std::vector<std::string>& names, const fs::path& from, const fs::path& to, std::string& failed)
 {
     std::error_code ec;
-    return fs::is_directory(fs::symlink_status(folder, ec)) && fs::is_empty(folder, ec) && !ec;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        fs::rename(from / names[k], to / names[k], ec);
+        if (!ec)
+            continue;
+        failed = names[k];
+        const int cause = ec.value();
+        while (k-- > 0)
+            fs::rename(to / names[k], from / names[k], ec);
+        return cause;
+    }
+    return 0;
 }
 
 } // namespace
@@ -89,24 +80,62 @@ bool isSetFileName(const std::string& name)
 
 StagedSet::StagedSet(const fs::path& root, const fs::path& destination, std::string directoryName,
                      FolderExchange exchange)
-    : destination_(destination), directoryName_(std::move(directoryName)), exchange_(std::move(exchange))
+    : leftovers_(root), destination_(destination), directoryName_(std::move(directoryName)),
+      exchange_(std::move(exchange))
 {
     // Nothing is ever made beside the root, only below it.
     wholeFolder_ = destination_ != root;
-    clearLeftovers(wholeFolder_);
     std::error_code ec;
-    for (auto it = fs::directory_iterator(destination_, ec); wholeFolder_ && !ec && it != fs::directory_iterator();
-         it.increment(ec))
-        wholeFolder_ = isOwnFile(*it);
+    for (auto it = fs::directory_iterator(destination_, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        if (isOwnFile(*it))
+            found_.push_back(describe(*it));
+        else
+            wholeFolder_ = false;
+    }
     if (ec)
-        throwIoError(destination_.string(), ec.value());
-    staging_ = wholeFolder_
-                   ? makeFreshFolder(destination_.parent_path(),
-                                     "." + destination_.filename().string() + std::string(kMarker) + std::string(kNew))
-                   : makeFreshFolder(destination_, std::string(kMarker) + std::string(kNew));
+        failUnchanged(destination_, ec.value(), destination_);
+    std::sort(found_.begin(), found_.end(), [](const Found& a, const Found& b) { return a.name < b.name; });
+    makeStagingFolder();
     destinationFolder_ = (destination_ / "").string();
     stagingFolder_ = (staging_ / "").string();
     files_ = std::make_unique<FileQueue>();
+}
+
+// Made inside the destination, so that one the run cannot write into is refused here; a set that
+// replaces the whole folder then goes beside it, where a folder can take the destination's place.
+// A destination on a file system of its own (a mount point) cannot be replaced: its files are.
+void StagedSet::makeStagingFolder()
+{
+    std::error_code ec;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path inside = newSetFolder(destination_);
+        const fs::path beside = destination_.parent_path() / inside.filename();
+        leftovers_.note(destination_, inside.filename().string());
+        if (!fs::create_directory(inside, ec)) {
+            if (ec && ec != std::errc::file_exists)
+                failUnchanged(destination_, ec.value(), destination_);
+            continue;
+        }
+        staging_ = inside;
+        if (wholeFolder_ && !fs::exists(fs::symlink_status(beside, ec))) {
+            fs::rename(inside, beside, ec);
+            if (!ec)
+                staging_ = beside;
+        }
+        wholeFolder_ = staging_ == beside;
+        return;
+    }
+    failUnchanged(destination_, EEXIST, destination_);
+}
+
+StagedSet::Found StagedSet::describe(const fs::directory_entry& entry)
+{
+    std::error_code ec;
+    Found found{entry.path().filename().string(), fs::is_symlink(entry.symlink_status(ec)), {}};
+    // One look at the file: any write to it moves its time (tens of thousands of files are looked at).
+    if (!found.link)
+        found.time = fs::last_write_time(entry.path(), ec);
+    return found;
 }
 
 // A file of the user's that holds the directory file's name is not the set's: it stays.
@@ -118,46 +147,31 @@ bool StagedSet::isOwnFile(const fs::directory_entry& entry) const
     return name == directoryName_ && isTransferFile(entry);
 }
 
+bool StagedSet::wasFound(const fs::directory_entry& entry) const
+{
+    const std::string name = entry.path().filename().string();
+    const auto at = std::lower_bound(found_.begin(), found_.end(), name,
+                                     [](const Found& a, const std::string& n) { return a.name < n; });
+    return at != found_.end() && at->name == name && isPlainFile(entry) && describe(entry) == *at;
+}
+
+bool StagedSet::holdsOnlyFound(const fs::path& folder) const
+{
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+        if (!wasFound(*it))
+            return false;
+    return !ec;
+}
+
 StagedSet::~StagedSet()
 {
     files_.reset(); // nothing is written into the folder once it goes
     if (!committed_ && !staging_.empty()) {
-        std::error_code ignored;
-        fs::remove_all(staging_, ignored);
+        // What cannot go stays noted, for the next run.
+        std::error_code ec;
+        fs::remove_all(staging_, ec);
     }
-}
-
-// What runs stopped half-way left: their hidden folders go. A replacement stopped between taking the
-// earlier folder away and putting the new one in its place left no set in the destination (it was
-// made again, empty, for this run): the earlier set goes back there.
-void StagedSet::clearLeftovers(bool besideDestination)
-{
-    std::error_code ec;
-    std::vector<fs::path> leftovers;
-    for (auto it = fs::directory_iterator(destination_, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
-        if (startsWith(it->path().filename().string(), std::string(kMarker) + std::string(kNew)))
-            leftovers.push_back(it->path());
-    const std::string sibling = "." + destination_.filename().string() + std::string(kMarker);
-    std::vector<fs::path> earlier;
-    for (auto it = fs::directory_iterator(destination_.parent_path(), ec);
-         besideDestination && !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (!startsWith(name, sibling) || !fs::is_directory(it->symlink_status(ec)))
-            continue;
-        const std::string_view kind = std::string_view(name).substr(sibling.size());
-        if (startsWith(kind, kEarlier))
-            earlier.push_back(it->path());
-        else if (startsWith(kind, kNew))
-            leftovers.push_back(it->path());
-    }
-    if (earlier.size() == 1 && isEmptyFolder(destination_)) {
-        fs::rename(earlier.front(), destination_, ec);
-        if (!ec)
-            earlier.clear();
-    }
-    leftovers.insert(leftovers.end(), earlier.begin(), earlier.end());
-    for (const fs::path& path : leftovers)
-        fs::remove_all(path, ec);
 }
 
 void StagedSet::write(const std::string& name, std::string_view bytes)
@@ -197,7 +211,7 @@ void StagedSet::save(const std::string& name,
                 0);
 }
 
-void StagedSet::commit()
+void StagedSet::finishWriting()
 {
     try {
         queueBatch();
@@ -205,7 +219,12 @@ void StagedSet::commit()
     } catch (const Error& e) {
         throw Error(e.what() + unchangedNote(destination_));
     }
-    if (wholeFolder_)
+}
+
+void StagedSet::commit()
+{
+    finishWriting();
+    if (wholeFolder_ && holdsOnlyFound(destination_))
         replaceFolder();
     else
         replaceFiles();
@@ -219,28 +238,65 @@ void StagedSet::replaceFolder()
     const fs::file_status status = fs::status(destination_, ec);
     if (!ec)
         fs::permissions(staging_, status.permissions(), ec);
-    // In one step where the system has one: the earlier set then takes the hidden folder's name,
-    // and is removed from there (or, if the run stops first, by the next run, as a leftover).
-    if (exchange_ && exchange_(staging_, destination_)) {
-        const fs::path earlier = staging_;
-        staging_.clear();
-        fs::remove_all(earlier, ec);
+    // In one step where the system has one: the earlier set then takes the hidden folder's name.
+    // Elsewhere in two, and the earlier set is away only between them.
+    const bool exchanged = exchange_ && exchange_(staging_, destination_);
+    fs::path earlier = staging_;
+    if (!exchanged) {
+        earlier = earlierSetFolder(destination_.parent_path());
+        leftovers_.note(destination_, earlier.filename().string());
+        fs::rename(destination_, earlier, ec);
+        if (ec)
+            failUnchanged(destination_, ec.value(), destination_);
+        fs::rename(staging_, destination_, ec);
+        if (ec) {
+            const int cause = ec.value();
+            fs::rename(earlier, destination_, ec);
+            failUnchanged(destination_, cause, destination_);
+        }
+    }
+    const auto putBack = [&] {
+        if (exchanged) {
+            exchange_(staging_, destination_);
+            return;
+        }
+        fs::rename(destination_, staging_, ec);
+        fs::rename(earlier, destination_, ec);
+    };
+    // Out of sight, the earlier set is checked once more: a file that came in since, and the whole
+    // run goes file by file, keeping it.
+    if (!holdsOnlyFound(earlier)) {
+        putBack();
+        replaceFiles();
         return;
     }
-    const fs::path earlier = destination_.parent_path() / ("." + destination_.filename().string() +
-                                                           std::string(kMarker) + std::string(kEarlier) +
-                                                           randomSuffix());
-    fs::rename(destination_, earlier, ec);
-    if (ec)
-        throw Error(destination_.string() + ": " + ioErrorMessage(ec.value()) + unchangedNote(destination_));
-    fs::rename(staging_, destination_, ec);
-    if (ec) {
-        const int cause = ec.value();
-        fs::rename(earlier, destination_, ec);
-        throw Error(destination_.string() + ": " + ioErrorMessage(cause) + unchangedNote(destination_));
+    // Each file of the earlier set goes into a folder of its own there, which proves it can be
+    // removed (a file made immutable, or a folder the user cannot write into, cannot).
+    std::vector<std::string> names;
+    for (auto it = fs::directory_iterator(earlier, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+        names.push_back(it->path().filename().string());
+    const fs::path removed = newSetFolder(earlier);
+    std::string failed;
+    int cause = ec ? ec.value() : 0;
+    if (cause == 0 && !fs::create_directory(removed, ec))
+        cause = ec ? ec.value() : EEXIST;
+    if (cause == 0)
+        cause = moveAll(names, earlier, removed, failed);
+    if (cause != 0) {
+        fs::remove(removed, ec);
+        putBack();
+        failUnchanged(failed.empty() ? destination_ : destination_ / failed, cause, destination_);
     }
     staging_.clear();
-    fs::remove_all(earlier, ec);
+    fs::remove_all(removed, ec);
+    // What the user put into the earlier folder at the very moment of the swap goes into the new one.
+    for (auto it = fs::directory_iterator(earlier, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const fs::path back = destination_ / it->path().filename();
+        std::error_code absent;
+        if (!fs::exists(fs::symlink_status(back, absent)))
+            fs::rename(it->path(), back, absent);
+    }
+    fs::remove(earlier, ec);
 }
 
 void StagedSet::replaceFiles()
@@ -250,36 +306,43 @@ void StagedSet::replaceFiles()
     for (auto it = fs::directory_iterator(staging_, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
         fresh.push_back(it->path().filename().string());
     if (ec)
-        throwIoError(staging_.string(), ec.value());
+        failUnchanged(destination_, ec.value(), destination_);
     // The installer last: a set that is not all there yet has no installer of its own.
     std::sort(fresh.begin(), fresh.end(), [](const std::string& a, const std::string& b) {
         return std::pair(a == "instala", a) < std::pair(b == "instala", b);
     });
-    // A name the new set needs that stands for a folder (or anything but a file), or for a file of
-    // the user's, stops the run before anything is changed.
+    // A name the new set needs that stands for a folder (or anything but a file), or for a file that
+    // is not the earlier set's as it was found, stops the run before anything is changed.
     for (const std::string& name : fresh) {
-        const fs::file_status status = fs::symlink_status(destination_ / name, ec);
+        const fs::path path = destination_ / name;
+        const fs::file_status status = fs::symlink_status(path, ec);
         if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_symlink(status))
-            throw Error((destination_ / name).string() + ": " + ioErrorMessage(EISDIR) +
-                        unchangedNote(destination_));
-        if (fs::exists(status) && !isOwnFile(fs::directory_entry(destination_ / name, ec)))
-            throw Error((destination_ / name).string() + ": " + ioErrorMessage(EEXIST) +
-                        unchangedNote(destination_));
+            failUnchanged(path, EISDIR, destination_);
+        if (fs::exists(status) && !wasFound(fs::directory_entry(path, ec)))
+            failUnchanged(path, EEXIST, destination_);
     }
-    std::vector<fs::path> stale;
-    for (auto it = fs::directory_iterator(destination_, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (isOwnFile(*it) && std::find(fresh.begin(), fresh.end(), name) == fresh.end())
-            stale.push_back(it->path());
+    // The earlier set's files go aside first, all of them or none.
+    std::vector<std::string> earlier;
+    for (const Found& found : found_) {
+        const fs::path path = destination_ / found.name;
+        if (fs::exists(fs::symlink_status(path, ec)) && wasFound(fs::directory_entry(path, ec)))
+            earlier.push_back(found.name);
     }
-    for (const fs::path& path : stale)
-        fs::remove(path, ec);
-    for (const std::string& name : fresh) {
-        fs::rename(staging_ / name, destination_ / name, ec);
-        if (ec)
-            throw Error((destination_ / name).string() + ": " + ioErrorMessage(ec.value()) +
-                        " (a pasta ficou com parte dos arquivos: gere de novo)");
+    const fs::path aside = earlierSetFolder(destination_);
+    leftovers_.note(destination_, aside.filename().string());
+    if (!fs::create_directory(aside, ec))
+        failUnchanged(destination_, ec ? ec.value() : EEXIST, destination_);
+    std::string failed;
+    int cause = moveAll(earlier, destination_, aside, failed);
+    if (cause == 0 && (cause = moveAll(fresh, staging_, destination_, failed)) != 0) {
+        std::string ignored;
+        moveAll(earlier, aside, destination_, ignored);
     }
+    if (cause != 0) {
+        fs::remove(aside, ec);
+        failUnchanged(destination_ / failed, cause, destination_);
+    }
+    fs::remove_all(aside, ec);
     fs::remove(staging_, ec);
     staging_.clear();
 }

@@ -3,23 +3,35 @@
 // "instala" and, when asked for, the directory file), made whole in a hidden folder of its own and only then put in place, so that the
 // destination holds the earlier set or the new one, never a mix of the two and never a part.
 //
+// What the set replaces is what it finds when it starts: the earlier set's files, each as it was
+// then. Nothing else is ever removed or replaced, neither what the user had there nor what the user
+// puts there while the run writes.
+//
 // - A destination that holds nothing but an earlier set is replaced whole: the new folder takes its
 //   name, and the earlier one is removed. Where the system swaps two folders in one step, that is
 //   the step, and the destination is never missing; elsewhere the earlier folder is renamed away
-//   first, and a run stopped between the two renames leaves it for the next run to put back.
+//   first. Once swapped, the earlier folder is checked again: if something came into it since the
+//   run started, or a file of its set cannot be removed (write-protected, immutable), the two
+//   folders are swapped back, before anything is removed.
 // - A destination that holds other things too (the output root itself, for a name with "*", or
-//   folders and files of the user's) keeps them: the earlier set's files are removed and the new
-//   ones renamed in, one by one. Only there can a run stopped at that moment leave part of a set.
+//   folders and files of the user's, or that came while the run wrote), or one that cannot be
+//   renamed (a mount point), keeps them: the earlier set's files are moved aside into a hidden
+//   folder, and the new ones renamed in, one by one; a file that cannot be moved puts back what was.
+//
+// The hidden folders have names of their own length, so that any destination name the file system
+// takes works, and they are made inside the destination first: one that cannot be written into is
+// refused before anything is made. Messages name the destination, never a hidden folder.
 //
 // The directory file's name comes from the destination's, so it is an ordinary word: a file of that
 // name is taken for the set's only when it is a transfer file, and a file of the user's under it is
 // neither removed nor replaced.
 //
-// The caller holds the output lock: what earlier runs left behind, stopped before they were done,
-// is cleared (or, for a replacement stopped half-way, put back) when the next set is started.
+// The caller holds the output lock: what earlier runs under the root left behind, stopped before
+// they were done, is cleared (or, for a replacement stopped half-way, put back) first (Leftovers.h).
 
 #include "output/FileQueue.h"
 #include "output/FileSink.h"
+#include "output/Leftovers.h"
 
 #include <filesystem>
 #include <functional>
@@ -64,12 +76,29 @@ public:
               std::function<void(const std::string& where, const std::string& shownAs)> save);
     const std::filesystem::path& destination() const { return destination_; }
 
-    // Waits for the files to be written, then puts the new set in place of the earlier one. Throws
-    // an Error that says what the destination holds when either fails.
+    // Waits for the files to be written; throws an Error that says the destination is unchanged
+    // when one failed.
+    void finishWriting();
+    // Then puts the new set in place of the earlier one. Throws an Error that says what the
+    // destination holds when that fails.
     void commit();
 
 private:
+    // A file as the run found it: its name, whether it is a link, and for a file the time it was
+    // written.
+    struct Found {
+        std::string name;
+        bool link;
+        std::filesystem::file_time_type time;
+        bool operator==(const Found&) const = default;
+    };
+    static Found describe(const std::filesystem::directory_entry& entry);
     bool isOwnFile(const std::filesystem::directory_entry& entry) const;
+    // Whether `entry` is a file of the earlier set, as it was found.
+    bool wasFound(const std::filesystem::directory_entry& entry) const;
+    // Whether `folder` holds nothing but files of the earlier set, as they were found.
+    bool holdsOnlyFound(const std::filesystem::path& folder) const;
+    void makeStagingFolder();
     // Files written but not yet queued: their bytes one after the other, and where each one ends.
     // A batch goes to the queue at kBatchBytes or kBatchFiles, so that the threads take jobs large
     // enough to seldom wait for each other or for the run.
@@ -80,11 +109,11 @@ private:
     static constexpr std::size_t kBatchBytes = std::size_t{1} << 16;
     static constexpr std::size_t kBatchFiles = 64;
 
-    void clearLeftovers(bool besideDestination);
     void replaceFolder();
     void replaceFiles();
     void queueBatch();
 
+    Leftovers leftovers_; // first: it outlasts the folders it notes
     std::filesystem::path destination_;
     std::filesystem::path staging_;
     std::string directoryName_;
@@ -95,6 +124,7 @@ private:
     std::string stagingFolder_;
     Batch batch_;
     std::unique_ptr<FileQueue> files_;
+    std::vector<Found> found_; // the earlier set's files, by name
     bool wholeFolder_ = false;
     bool committed_ = false;
 };

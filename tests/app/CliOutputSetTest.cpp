@@ -121,9 +121,9 @@ protected:
     }
 };
 
-// Stopped at random moments over an earlier set, a run leaves that set or its own, whole. Stopped by
-// SIGINT or SIGTERM it also clears its hidden files and ends by the signal; what a SIGKILL leaves,
-// the next run clears.
+// Stopped at random moments over an earlier set, a run leaves that set or its own, whole: the
+// earlier one when it ends by the signal, its own when it exits 0. Stopped by SIGINT, SIGTERM or
+// SIGHUP it also clears its hidden files; what a SIGKILL leaves, the next run clears.
 TEST_P(CliStoppedRun, LeavesTheEarlierSetOrTheNewOneWhole)
 {
     const int signal = GetParam();
@@ -137,7 +137,9 @@ TEST_P(CliStoppedRun, LeavesTheEarlierSetOrTheNewOneWhole)
         const std::string earlier = wholeSet();
         const std::string next = earlier == "A" ? "B" : "A";
         const pid_t pid = start(next);
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % (length.count() + 1)));
+        // Moments spread over the run, the first at its start, each at random in its part.
+        const long long part = length.count() / 12;
+        std::this_thread::sleep_for(std::chrono::microseconds(round * part + (round > 0 ? random() % (part + 1) : 0)));
         kill(pid, signal);
         const int status = wait(pid);
         const std::string set = wholeSet();
@@ -146,10 +148,12 @@ TEST_P(CliStoppedRun, LeavesTheEarlierSetOrTheNewOneWhole)
             ++stopped;
             EXPECT_EQ(WTERMSIG(status), signal);
             if (signal != SIGKILL) {
+                EXPECT_EQ(set, earlier) << "ended by the signal with the new set in place";
                 EXPECT_EQ(besideTheFolder(), (std::set<std::string>{"saida"}));
             }
         } else {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            EXPECT_EQ(set, next) << "exited 0 without its set";
         }
     }
     EXPECT_GT(stopped, 0) << "no signal came before a run was done";
@@ -159,7 +163,7 @@ TEST_P(CliStoppedRun, LeavesTheEarlierSetOrTheNewOneWhole)
     EXPECT_EQ(besideTheFolder(), (std::set<std::string>{"saida"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, CliStoppedRun, ::testing::Values(SIGKILL, SIGTERM, SIGINT),
+INSTANTIATE_TEST_SUITE_P(Signals, CliStoppedRun, ::testing::Values(SIGKILL, SIGTERM, SIGINT, SIGHUP),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 } // namespace

@@ -1,4 +1,4 @@
-// quelmaro-cli stopped by SIGINT or SIGTERM in the middle of a run: it leaves no temporary behind and
+// quelmaro-cli stopped by SIGINT, SIGTERM or SIGHUP in the middle of a run: it leaves no temporary behind and
 // ends as the signal ends a program, so that its caller sees the signal.
 
 #include "document/Markup.h"
@@ -117,7 +117,7 @@ std::vector<std::string> entries(const fs::path& folder)
 
 std::string signalName(const ::testing::TestParamInfo<int>& info)
 {
-    return info.param == SIGINT ? "SIGINT" : "SIGTERM";
+    return std::string(sigabbrev_np(info.param));
 }
 
 class Stopped : public ::testing::TestWithParam<int> {};
@@ -158,7 +158,7 @@ TEST_P(Stopped, GenerationDuringItsWarningsWritesNothing)
     EXPECT_EQ(entries(root), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, Stopped, ::testing::Values(SIGINT, SIGTERM), signalName);
+INSTANTIATE_TEST_SUITE_P(Signals, Stopped, ::testing::Values(SIGINT, SIGTERM, SIGHUP), signalName);
 
 } // namespace
 } // namespace quelmaro::test

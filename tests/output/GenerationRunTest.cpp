@@ -2,6 +2,7 @@
 
 #include "document/Error.h"
 #include "document/Markup.h"
+#include "output/Leftovers.h"
 #include "output/RecordingHost.h"
 #include "support/TempDir.h"
 #include "support/JoinedLines.h"
@@ -12,6 +13,7 @@
 #include <csignal>
 #include <filesystem>
 #include <map>
+#include <utility>
 
 #include <sys/resource.h>
 
@@ -120,7 +122,7 @@ TEST_F(GenerationRun, FeedbackComesInTheOrderOfTheRun)
     EXPECT_THAT(host.calls,
                 ElementsAre("started 9", "pending", "options", "destination", "file HP0000",
                             "pending", "progress 4", "progress 5", "progress 6", "file HP0001",
-                            "pending", "progress 9", "sorting", "finished", "pending"));
+                            "pending", "progress 9", "sorting", "pending", "finished", "pending"));
     EXPECT_EQ(fs::path(host.destination), dir.path() / "saida");
 }
 
@@ -262,7 +264,7 @@ TEST_F(GenerationRun, DirectoryFileIsAnnouncedAfterTheInstallerIsWritten)
     EXPECT_THAT(host.calls,
                 ElementsAre("started 9", "pending", "options", "destination", "file HP0000", "pending", "progress 4",
                             "progress 5", "progress 6", "file HP0001", "pending", "progress 9", "sorting",
-                            "file saida", "pending", "finished", "pending"));
+                            "file saida", "pending", "pending", "finished", "pending"));
     EXPECT_THAT(folderContents(dir.path() / "saida"),
                 ElementsAre(Key("HP0000"), Key("HP0001"), Key("Original.txt"), Key("instala"), Key("saida")));
 }
@@ -602,24 +604,44 @@ TEST_F(GenerationRun, SectionFileNamedByAFolderStopsTheRunBeforeAnythingChanges)
     EXPECT_EQ(folderContents(dir.path() / "saida"), before);
 }
 
-// What a run stopped by force leaves behind goes with the next run; a replacement stopped between
-// taking the earlier folder away and putting the new one in place gets the earlier folder back.
-TEST_F(GenerationRun, NextRunClearsWhatAStoppedRunLeft)
+// What runs stopped by force left below the root, noted there, goes with the next run, whatever
+// destination it served; a folder of that form that no run noted is the user's and stays. A
+// replacement stopped between taking the earlier folder away and putting the new one in place gets
+// the earlier folder back.
+TEST_F(GenerationRun, NextRunClearsWhatStoppedRunsLeft)
 {
-    fs::create_directories(dir.path() / "saida" / ".quelmaro-novo-1234");
-    fs::create_directories(dir.path() / ".saida.quelmaro-novo-5678");
-    dir.write(".saida.quelmaro-novo-5678/HP0000", "meio");
+    const fs::path root = dir.path();
+    fs::create_directories(root / "saida" / ".quelmaro-novo-00001234");
+    fs::create_directories(root / ".quelmaro-novo-00005678");
+    dir.write(".quelmaro-novo-00005678/HP0000", "meio");
+    fs::create_directories(root / "outra" / "sub" / ".quelmaro-novo-0000abcd");
+    fs::create_directories(root / "outra" / ".quelmaro-novo-0000cdef");
+    fs::create_directories(root / "minha" / ".quelmaro-novo-00009999");
+    {
+        Leftovers notes(fs::canonical(root));
+        notes.note(fs::canonical(root / "saida"), ".quelmaro-novo-00001234");
+        notes.note(fs::canonical(root / "saida"), ".quelmaro-novo-00005678");
+        notes.note(fs::canonical(root / "outra" / "sub"), ".quelmaro-novo-0000abcd");
+        notes.note(fs::canonical(root / "outra" / "sub"), ".quelmaro-novo-0000cdef");
+    }
     run(joinedLines(kExample));
-    EXPECT_THAT(folderContents(dir.path() / "saida"),
+    EXPECT_THAT(folderContents(root / "saida"),
                 ElementsAre(Key("HP0000"), Key("HP0001"), Key("Original.txt"), Key("instala")));
-    EXPECT_THAT(folderContents(dir.path()), ElementsAre(Key("saida")));
+    EXPECT_THAT(folderContents(root), ElementsAre(Key("minha"), Key("outra"), Key("saida")));
+    EXPECT_THAT(folderContents(root / "outra"), ElementsAre(Key("sub")));
+    EXPECT_THAT(folderContents(root / "outra" / "sub"), ElementsAre());
+    EXPECT_THAT(folderContents(root / "minha"), ElementsAre(Key(".quelmaro-novo-00009999")));
 }
 
 TEST_F(GenerationRun, ReplacementStoppedHalfWayGetsTheEarlierSetBack)
 {
     run(joinedLines(kThreeSections));
     const auto earlier = folderContents(dir.path() / "saida");
-    fs::rename(dir.path() / "saida", dir.path() / ".saida.quelmaro-anterior-abcd");
+    fs::rename(dir.path() / "saida", dir.path() / ".quelmaro-anterior-0000abcd");
+    {
+        Leftovers notes(fs::canonical(dir.path()));
+        notes.note(fs::canonical(dir.path()) / "saida", ".quelmaro-anterior-0000abcd");
+    }
     // The next run fails, so what the folder then holds is what the recovery put back.
     try {
         const FileSizeLimit limit(60);
@@ -630,6 +652,84 @@ TEST_F(GenerationRun, ReplacementStoppedHalfWayGetsTheEarlierSetBack)
     EXPECT_EQ(folderContents(dir.path() / "saida"), earlier);
     EXPECT_THAT(folderContents(dir.path()), ElementsAre(Key("saida")));
 }
+
+// With the system's swap of two folders and without it (one rename after the other).
+class ReplacedSet : public GenerationRun, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        if (!GetParam())
+            return;
+        host.exchange = [this](const fs::path& a, const fs::path& b) {
+            fs::rename(a, dir.path() / "swap");
+            fs::rename(b, a);
+            fs::rename(dir.path() / "swap", b);
+            return true;
+        };
+    }
+};
+
+// A file that comes into the folder while the run writes the new set is not the earlier set's:
+// it stays, beside the new set.
+TEST_P(ReplacedSet, KeepsAFileThatCameDuringTheRun)
+{
+    run(joinedLines(kThreeSections));
+    host.indexingAt = [this, once = true](int) mutable {
+        if (std::exchange(once, false))
+            dir.write("saida/nota.txt", "escrita durante a geração");
+        return false;
+    };
+    run(joinedLines(kExample));
+    EXPECT_THAT(folderContents(dir.path() / "saida"),
+                ElementsAre(Key("HP0000"), Key("HP0001"), Key("Original.txt"), Key("instala"),
+                            Pair("nota.txt", "escrita durante a geração")));
+    EXPECT_THAT(folderContents(dir.path()), ElementsAre(Key("saida")));
+}
+
+// A file of the set changed while the run wrote is no longer the set's as found: the run stops
+// with nothing changed.
+TEST_P(ReplacedSet, StopsWhenAFileOfTheSetChangedDuringTheRun)
+{
+    run(joinedLines(kThreeSections));
+    host.indexingAt = [this, once = true](int) mutable {
+        if (std::exchange(once, false))
+            dir.write("saida/HP0001", "minha versão, mais longa que a outra");
+        return false;
+    };
+    EXPECT_THROW(run(joinedLines(kExample)), Error);
+    EXPECT_EQ(readFile(dir.path() / "saida" / "HP0001"), "minha versão, mais longa que a outra");
+    EXPECT_THAT(folderContents(dir.path() / "saida"),
+                ElementsAre(Key("HP0000"), Key("HP0001"), Key("HP0002"), Key("Original.txt"), Key("instala")));
+    EXPECT_THAT(folderContents(dir.path()), ElementsAre(Key("saida")));
+}
+
+// A file of the earlier set that cannot be removed (immutable, which even root cannot pass over)
+// keeps the earlier set whole, whole folder or file by file.
+TEST_P(ReplacedSet, StopsAtAFileThatCannotBeRemovedWithNothingChanged)
+{
+    for (const bool withFileOfTheUser : {false, true}) {
+        run(joinedLines(kThreeSections));
+        if (withFileOfTheUser)
+            dir.write("saida/notas.txt", "minhas");
+        const fs::path locked = dir.path() / "saida" / "HP0002";
+        if (std::system(("chattr +i '" + locked.string() + "' 2>/dev/null").c_str()) != 0)
+            GTEST_SKIP() << "no immutable files here";
+        const auto before = folderContents(dir.path() / "saida");
+        try {
+            run(joinedLines(kExample));
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_THAT(e.what(), HasSubstr(locked.string() + ": File access denied (nada foi gravado"));
+        }
+        EXPECT_EQ(std::system(("chattr -i '" + locked.string() + "'").c_str()), 0);
+        EXPECT_EQ(folderContents(dir.path() / "saida"), before) << withFileOfTheUser;
+        EXPECT_THAT(folderContents(dir.path()), ElementsAre(Key("saida"))) << withFileOfTheUser;
+        fs::remove(dir.path() / "saida" / "notas.txt");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Swaps, ReplacedSet, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Swapped" : "Renamed"; });
 
 // Links planted in or below the root never send a byte out of it.
 class PlantedLinks : public GenerationRun {
