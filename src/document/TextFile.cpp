@@ -211,9 +211,10 @@ void replaceText(const std::string& path, const TextLines& text)
     }
     if (target.filename().empty())
         throw Error("Cannot create file " + path);
+    // The temporary name does not grow with the chosen one, so that any name the folder takes can
+    // be saved to.
     static std::mt19937 random{std::random_device{}()};
-    const fs::path staged =
-        target.parent_path() / ("." + target.filename().string() + ".quelmaro-novo-" + std::to_string(random()));
+    const fs::path staged = target.parent_path() / (".quelmaro-texto-" + std::to_string(random()));
     try {
         saveNewText(staged.string(), text, path);
     } catch (...) {

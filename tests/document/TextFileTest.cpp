@@ -67,6 +67,14 @@ TEST_F(ReplaceText, FollowsASymbolicLinkToItsFile)
     expectOnly({"link.txt", "real.txt"});
 }
 
+TEST_F(ReplaceText, AnyNameTheFolderTakesCanBeSavedTo)
+{
+    const std::string longest(255, 'n');
+    replace(dir.path() / longest);
+    EXPECT_EQ(readFile(dir.path() / longest), kText);
+    expectOnly({longest});
+}
+
 TEST_F(ReplaceText, AFolderThatCannotHoldItIsAnErrorThatNamesTheFile)
 {
     dir.write("arquivo", "x");
