@@ -3,6 +3,7 @@
 // run names, and feedback on its progress. The window implements it over its controls, the command
 // line over fixed values and a terminal progress bar.
 
+#include "output/EarlierSet.h"
 #include "output/TransferHeader.h"
 
 #include <filesystem>
@@ -62,6 +63,11 @@ public:
     {
         return false;
     }
+
+    // The destination holds files of an earlier set, which the new one would replace: whether to
+    // go on. Asked once, holding the lock, before anything is written; false ends the run with the
+    // destination as it was.
+    virtual bool replaceEarlierSet(const EarlierSet& earlier) = 0;
 
     // The run has begun: buttons disabled, progress from 1 to lineCount at 1, the panel shown.
     virtual void started(int lineCount) = 0;

@@ -81,6 +81,8 @@ GenerationResult GerarArquivos(const TextLines& text, const std::filesystem::pat
                       [&host](const std::filesystem::path& a, const std::filesystem::path& b) {
                           return host.exchangeFolders(a, b);
                       });
+        if (const EarlierSet earlier = set.earlierSet(); earlier.files > 0 && !host.replaceEarlierSet(earlier))
+            return GenerationResult::Kept;
         try {
             // With the messages of the editor's own save.
             set.save("Original.txt", [&text](const std::string& where, const std::string& shownAs) {

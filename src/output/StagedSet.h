@@ -18,6 +18,7 @@
 // The caller holds the output lock: what earlier runs left behind, stopped before they were done,
 // is cleared (or, for a replacement stopped half-way, put back) when the next set is started.
 
+#include "output/EarlierSet.h"
 #include "output/FileQueue.h"
 
 #include <filesystem>
@@ -62,6 +63,8 @@ public:
     void save(const std::string& name,
               std::function<void(const std::string& where, const std::string& shownAs)> save);
     const std::filesystem::path& destination() const { return destination_; }
+    // The files of an earlier set that the destination holds now, which commit() will replace.
+    EarlierSet earlierSet() const;
 
     // Waits for the files to be written, then puts the new set in place of the earlier one. Throws
     // an Error that says what the destination holds when either fails.

@@ -68,6 +68,15 @@ public:
     {
         return exchange && exchange(a, b);
     }
+    // The answer to replacing an earlier set, and what the run said of it.
+    bool replaceValue = true;
+    std::vector<EarlierSet> earlierSets;
+    bool replaceEarlierSet(const EarlierSet& earlier) override
+    {
+        calls.push_back("replace " + std::to_string(earlier.files));
+        earlierSets.push_back(earlier);
+        return replaceValue;
+    }
     void started(int lineCount) override { calls.push_back("started " + std::to_string(lineCount)); }
     void processPending() override { calls.push_back("pending"); }
     void destinationChosen(const std::string& folderPath) override

@@ -1,6 +1,7 @@
 #include "ui/window/OutputOptionsPage.h"
 
 #include "ui/fileselection/FileSelection.h"
+#include "ui/window/MessagePanel.h"
 #include "ui/widgets/RadioGroup.h"
 #include "ui/widgets/SpeedButton.h"
 #include "ui/widgets/WindowFont.h"
@@ -64,7 +65,7 @@ OutputOptionsPage::OutputOptionsPage(QWidget* stack) : QWidget(stack)
     sbGerarArquivos = new SpeedButton(QStringLiteral("G&erar Arquivos"), Glyph::Generate, gbGerarTextoHP);
     sbGerarArquivos->setGeometry(371, 226, 125, 24);
 
-    pnGeraArq = coveringPanel(this);
+    pnGeraArq = new MessagePanel(this);
     pnGeraArq->setGeometry(103, 99, 329, 90);
     lbAguarde = new QLabel(QStringLiteral("Aguarde...   Gerando arquivos..."), pnGeraArq);
     lbAguarde->setFont(waitFont());
@@ -73,9 +74,11 @@ OutputOptionsPage::OutputOptionsPage(QWidget* stack) : QWidget(stack)
     lbArquivo = pageLabel(QStringLiteral("Arquivo:"), pnGeraArq, 96, 42);
     lbNomeArquivo = new QLabel(QStringLiteral("NomeArquivo"), pnGeraArq);
     lbNomeArquivo->setGeometry(lbArquivo->geometry().right() + 6, 42, 140, lbArquivo->height());
+    // The row of the two labels above, once the run is over.
+    pnGeraArq->setButtonRow(QRect(4, 36, 321, 25));
     sbSucesso = new SpeedButton(QStringLiteral("OK"), Glyph::Ok, pnGeraArq);
-    sbSucesso->setGeometry(122, 36, 85, 25);
-    sbSucesso->hide();
+    sbSucesso->setFixedSize(85, 25);
+    pnGeraArq->addButton(sbSucesso);
     // Inside the panel's frame, with a margin of its own.
     pnProgresso = new QFrame(pnGeraArq);
     pnProgresso->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -112,6 +115,15 @@ OutputOptionsPage::OutputOptionsPage(QWidget* stack) : QWidget(stack)
         {btVisualizar, "Mostra cada seção como a calculadora vai guardá-la, e o menu do visualizador"},
         {sbSucesso, "Fecha esta mensagem"},
     });
+}
+
+// While the generation's message is up, Tab leads back to it, not round the options beneath.
+bool OutputOptionsPage::focusNextPrevChild(bool next)
+{
+    if (!pnGeraArq->holdsKeyboard())
+        return QWidget::focusNextPrevChild(next);
+    pnGeraArq->focusNextStop(next);
+    return true;
 }
 
 GenerationChoices OutputOptionsPage::choices() const

@@ -16,6 +16,7 @@ class QPushButton;
 namespace quelmaro {
 
 class FolderList;
+class MessagePanel;
 class RadioGroup;
 class SpeedButton;
 
@@ -41,13 +42,16 @@ public:
     QCheckBox* cbDiretorio;
     QPushButton* btVisualizar;
     SpeedButton* sbGerarArquivos;
-    QFrame* pnGeraArq;
+    MessagePanel* pnGeraArq;
     QLabel* lbAguarde;
     QLabel* lbArquivo;
     QLabel* lbNomeArquivo;
     SpeedButton* sbSucesso;
     QFrame* pnProgresso;
     QProgressBar* pbProgresso;
+
+protected:
+    bool focusNextPrevChild(bool next) override;
 };
 
 } // namespace quelmaro

@@ -2,6 +2,7 @@
 // The main window: the four-step wizard. One member per control, one method per handled event.
 
 #include "ui/editor/QtEditorLines.h"
+#include "ui/window/GenerationChoices.h"
 #include "ui/window/NavigationTable.h"
 #include "ui/window/WindowState.h"
 
@@ -9,6 +10,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -154,8 +156,10 @@ private:
     void follow(Move move);
     // Shows a page; the focus moves to the new page's first control when it was on the old one.
     void showPage(QWidget* page);
-    // The question before leaving, which says so when the text has edits not saved.
+    // The question before leaving; with edits not saved, it offers to save them first. Whether to leave.
     bool confirmLeaving();
+    // "Salvar texto como...": whether the text was saved.
+    bool saveTextAs();
     bool ExisteSeparador() const;
     void InsereSeparador();
     // Empties the editor and loads the file into it; a UTF-8 text is converted to the calculator's
@@ -173,6 +177,7 @@ private:
     std::string FPastaPadrao;
     int FLinhaCursor = 0;
     QString textPath_; // the file the text was loaded from or last saved to, for the save dialog
+    std::optional<WrittenSet> written_; // the set this run wrote, once it has
 };
 
 } // namespace quelmaro

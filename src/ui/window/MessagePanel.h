@@ -1,0 +1,42 @@
+#pragma once
+// A panel over a page that, once its row of buttons shows, holds the keyboard as a message box does:
+// it takes the focus, Tab goes round its own buttons only, Enter and Space press the focused button
+// (the first, the closing one, while the panel itself has the focus) and Esc presses the first.
+// The controls beneath stay usable with the mouse; Tab from them comes back to the panel.
+
+#include <QFrame>
+
+class QAbstractButton;
+class QHBoxLayout;
+
+namespace quelmaro {
+
+class MessagePanel : public QFrame {
+    Q_OBJECT
+public:
+    explicit MessagePanel(QWidget* parent);
+
+    // The row of buttons, centred in `geometry` (the panel's coordinates), hidden until showButtons.
+    // The first button added is the one that closes the panel.
+    void setButtonRow(const QRect& geometry);
+    void addButton(QAbstractButton* button);
+
+    // Shows the row and takes the focus.
+    void showButtons();
+    // Whether the row shows, so that the panel holds the keyboard.
+    bool holdsKeyboard() const;
+    // Gives the focus to the next of the panel's focus stops (itself and its buttons that take it).
+    void focusNextStop(bool next);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    QWidget* row_;
+    QHBoxLayout* rowLayout_;
+    QAbstractButton* closing_ = nullptr;
+};
+
+} // namespace quelmaro
