@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 #include <algorithm>
 #include <vector>
@@ -81,6 +84,32 @@ void MessagePanel::keyPressEvent(QKeyEvent* event)
         return;
     }
     QFrame::keyPressEvent(event);
+}
+
+void MessagePanel::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    if (!hasFocus() || !closing_ || !closing_->isVisible())
+        return;
+    QPainter painter(this);
+    QStyleOptionFocusRect frame;
+    frame.initFrom(this);
+    // Shown from the start, not only after a Tab: the panel holds the keyboard.
+    frame.state |= QStyle::State_KeyboardFocusChange;
+    frame.rect = QRect(closing_->mapTo(this, QPoint(0, 0)), closing_->size()).adjusted(-2, -2, 2, 2);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
+}
+
+void MessagePanel::focusInEvent(QFocusEvent* event)
+{
+    update();
+    QFrame::focusInEvent(event);
+}
+
+void MessagePanel::focusOutEvent(QFocusEvent* event)
+{
+    update();
+    QFrame::focusOutEvent(event);
 }
 
 void MessagePanel::hideEvent(QHideEvent* event)

@@ -3,10 +3,14 @@
 #include <QAbstractButton>
 #include <QAbstractListModel>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace quelmaro {
 
@@ -41,6 +45,49 @@ private:
     std::size_t left() const { return problems_.errorCount() + problems_.noticeCount() - kept(); }
 
     const FoundProblems& problems_;
+};
+
+// Each finding wrapped at the list's width: a row is as high as its lines.
+class WrappingDelegate final : public QStyledItemDelegate {
+public:
+    explicit WrappingDelegate(QListView* view) : QStyledItemDelegate(view), view_(view) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem wrapped(option);
+        wrapped.rect = QRect(0, 0, std::max(1, view_->viewport()->width()), 1);
+        return QStyledItemDelegate::sizeHint(wrapped, index);
+    }
+
+private:
+    QListView* view_;
+};
+
+// A message box that the user can resize and maximise: QMessageBox fixes its size as it is shown,
+// which is freed again at once, and each time it lays itself out, which a shown box skips.
+class ResizableBox final : public QMessageBox {
+public:
+    ResizableBox(const QString& summary, QWidget* parent)
+        : QMessageBox(QMessageBox::Warning, QStringLiteral("Aviso"), summary, QMessageBox::Yes | QMessageBox::Cancel,
+                      parent)
+    {
+        setWindowFlags((windowFlags() & ~Qt::MSWindowsFixedSizeDialogHint) | Qt::WindowMaximizeButtonHint);
+        setSizeGripEnabled(true);
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest && isVisible())
+            return QDialog::event(event);
+        return QMessageBox::event(event);
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        setMinimumSize(480, 320);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
 };
 
 QString counted(std::size_t count, const char* one, const char* many)
@@ -82,8 +129,7 @@ ProblemsAnswer confirmProblems(QWidget* parent, const FoundProblems& problems, b
 {
     if (problems.empty())
         return ProblemsAnswer::Generate;
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Aviso"), problemsSummary(problems),
-                    QMessageBox::Yes | QMessageBox::Cancel, parent);
+    ResizableBox box(problemsSummary(problems), parent);
     if (offerSafe)
         box.addButton(QMessageBox::Apply)->setText(QStringLiteral("Tornar seguro e gerar"));
     box.button(QMessageBox::Yes)->setText(QStringLiteral("Gerar mesmo assim"));
@@ -94,12 +140,17 @@ ProblemsAnswer confirmProblems(QWidget* parent, const FoundProblems& problems, b
     auto* list = new QListView(&box);
     list->setObjectName(QStringLiteral("lvProblemas"));
     list->setModel(new ProblemsModel(problems, list));
-    // Rows of one height and width are laid out at once however many there are; but then the width
-    // is the first row's, and a longer one is cut: only for lists too long to measure row by row.
-    list->setUniformItemSizes(problems.errorCount() + problems.noticeCount() > 2000);
-    list->setWordWrap(false);
-    list->setTextElideMode(Qt::ElideNone); // long findings scroll sideways, whole
-    list->setMinimumSize(720, 220);
+    // Each finding wrapped, whole, at the list's width, laid out again as the box is resized; a long
+    // list a batch at a time, so that the box answers while the rest are measured.
+    list->setItemDelegate(new WrappingDelegate(list));
+    list->setWordWrap(true);
+    list->setAlternatingRowColors(true); // where one finding ends and the next begins
+    list->setTextElideMode(Qt::ElideNone);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setResizeMode(QListView::Adjust);
+    list->setLayoutMode(QListView::Batched);
+    list->setBatchSize(200);
+    list->setMinimumSize(560, 220);
     list->setAccessibleName(QStringLiteral("Problemas encontrados"));
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     auto* buttons = box.findChild<QDialogButtonBox*>();
@@ -108,6 +159,7 @@ ProblemsAnswer confirmProblems(QWidget* parent, const FoundProblems& problems, b
         grid->getItemPosition(grid->indexOf(buttons), &row, &column, &rows, &columns);
         grid->removeWidget(buttons);
         grid->addWidget(list, row, 0, 1, grid->columnCount());
+        grid->setRowStretch(row, 1); // the list takes what the box grows by
         grid->addWidget(buttons, row + 1, column, rows, columns);
     } else {
         list->hide();
