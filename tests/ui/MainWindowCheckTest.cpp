@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListView>
 
 namespace quelmaro::test {
 namespace {
@@ -171,6 +172,66 @@ TEST_F(Check, WhatTheMendCannotRemoveIsStillListed)
     // The mend is on already: nothing more to offer.
     EXPECT_THAT(dialogs.seen()[0].buttons, ::testing::UnorderedElementsAre("Gerar mesmo assim", "Cancelar"));
     EXPECT_FALSE(std::filesystem::exists(destination()));
+}
+
+// A destination the run would refuse is refused first: the check's warning never comes for it, and
+// a valid name afterwards gets the check as before.
+TEST_F(Check, ARefusedDestinationComesBeforeTheWarning)
+{
+    toStep4(kQuoted);
+    for (const char* refused : {"../fora", "/absoluta", "a/../../fora"}) {
+        w().edDirDestino->setText(QString::fromUtf8(refused));
+        ModalDialogs dialogs(QMessageBox::Yes);
+        click(w().sbGerarArquivos);
+        ASSERT_EQ(dialogs.seen().size(), 1u) << refused;
+        EXPECT_EQ(dialogs.seen()[0].icon, QMessageBox::Critical);
+        EXPECT_TRUE(dialogs.seen()[0].text.contains(QString::fromUtf8(refused))) << refused;
+        EXPECT_TRUE(w().sbGerarArquivos->isEnabled());
+    }
+    w().edDirDestino->setText("verificado");
+    ModalDialogs dialogs(QMessageBox::Cancel);
+    click(w().sbGerarArquivos);
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(dialogs.seen()[0].title, "Aviso");
+    EXPECT_TRUE(std::filesystem::is_empty(root()));
+}
+
+// The warning grows with its window, up to the whole screen, and each finding wraps at the list's
+// width, whole, instead of running off to the side.
+TEST_F(Check, TheWarningCanGrowAndWrapsEachFinding)
+{
+    toStep4(kQuoted);
+    QSize shown;
+    int oneLine = 0;
+    int wrappedRow = 0;
+    int widerRow = 0;
+    bool maximisable = false;
+    bool sideways = true;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        auto* list = box->findChild<QListView*>(QStringLiteral("lvProblemas"));
+        ASSERT_NE(list, nullptr);
+        shown = box->size();
+        maximisable = (box->windowFlags() & Qt::WindowMaximizeButtonHint) && box->maximumSize().width() > 2000 &&
+                      box->maximumSize().height() > 2000;
+        sideways = list->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+        oneLine = list->fontMetrics().lineSpacing();
+        const QModelIndex first = list->model()->index(0, 0);
+        wrappedRow = list->visualRect(first).height();
+        // Twice as wide: the row is laid out again, on fewer lines.
+        box->resize(shown.width() * 2, shown.height() + 100);
+        QApplication::processEvents();
+        QTest::qWait(100);
+        widerRow = list->visualRect(first).height();
+        box->reject();
+    });
+    click(w().sbGerarArquivos);
+    EXPECT_TRUE(maximisable);
+    EXPECT_FALSE(sideways);
+    EXPECT_GE(wrappedRow, 2 * oneLine) << "the first finding is longer than the list is wide";
+    EXPECT_LT(widerRow, wrappedRow);
+    EXPECT_GE(widerRow, oneLine);
 }
 
 } // namespace
