@@ -7,7 +7,9 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QListView>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
 
 namespace quelmaro::test {
 namespace {
@@ -201,37 +203,33 @@ TEST_F(Check, ARefusedDestinationComesBeforeTheWarning)
 TEST_F(Check, TheWarningCanGrowAndWrapsEachFinding)
 {
     toStep4(kQuoted);
-    QSize shown;
-    int oneLine = 0;
-    int wrappedRow = 0;
-    int widerRow = 0;
     bool maximisable = false;
     bool sideways = true;
+    int lines = 0;
+    int widerLines = 0;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
-        auto* list = box->findChild<QListView*>(QStringLiteral("lvProblemas"));
+        auto* list = box->findChild<QPlainTextEdit*>(QStringLiteral("edProblemas"));
         ASSERT_NE(list, nullptr);
-        shown = box->size();
         maximisable = (box->windowFlags() & Qt::WindowMaximizeButtonHint) && box->maximumSize().width() > 2000 &&
                       box->maximumSize().height() > 2000;
-        sideways = list->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
-        oneLine = list->fontMetrics().lineSpacing();
-        const QModelIndex first = list->model()->index(0, 0);
-        wrappedRow = list->visualRect(first).height();
-        // Twice as wide: the row is laid out again, on fewer lines.
-        box->resize(shown.width() * 2, shown.height() + 100);
+        sideways = list->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff ||
+                   list->lineWrapMode() != QPlainTextEdit::WidgetWidth;
+        const QTextBlock first = list->document()->firstBlock();
+        lines = first.layout()->lineCount();
+        // Twice as wide: the finding is laid out again, on fewer lines.
+        box->resize(box->width() * 2, box->height() + 100);
         QApplication::processEvents();
-        QTest::qWait(100);
-        widerRow = list->visualRect(first).height();
+        widerLines = first.layout()->lineCount();
         box->reject();
     });
     click(w().sbGerarArquivos);
     EXPECT_TRUE(maximisable);
     EXPECT_FALSE(sideways);
-    EXPECT_GE(wrappedRow, 2 * oneLine) << "the first finding is longer than the list is wide";
-    EXPECT_LT(widerRow, wrappedRow);
-    EXPECT_GE(widerRow, oneLine);
+    EXPECT_GE(lines, 2) << "the first finding is longer than the list is wide";
+    EXPECT_LT(widerLines, lines);
+    EXPECT_GE(widerLines, 1);
 }
 
 } // namespace

@@ -1,67 +1,58 @@
 #include "ui/window/ProblemsDialog.h"
 
 #include <QAbstractButton>
-#include <QAbstractListModel>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QGridLayout>
-#include <QListView>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyledItemDelegate>
-
-#include <algorithm>
+#include <QTextCursor>
+#include <QTextDocument>
 
 namespace quelmaro {
 
 namespace {
 
-// The findings as rows, built only as the list shows them: a text can hold many thousands.
-class ProblemsModel final : public QAbstractListModel {
-public:
-    ProblemsModel(const FoundProblems& problems, QObject* parent)
-        : QAbstractListModel(parent), problems_(problems)
-    {
-    }
-
-    int rowCount(const QModelIndex& parent) const override
-    {
-        return parent.isValid() ? 0 : static_cast<int>(kept() + (left() > 0 ? 1 : 0));
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
-            return {};
-        const auto row = static_cast<std::size_t>(index.row());
-        const std::size_t errors = problems_.errors().size();
-        if (row >= kept())
-            return QStringLiteral("… e mais %1").arg(left());
-        return problemRow(row < errors ? problems_.errors()[row] : problems_.notices()[row - errors]);
-    }
-
-private:
-    std::size_t kept() const { return problems_.errors().size() + problems_.notices().size(); }
-    std::size_t left() const { return problems_.errorCount() + problems_.noticeCount() - kept(); }
-
-    const FoundProblems& problems_;
-};
-
-// Each finding wrapped at the list's width: a row is as high as its lines.
-class WrappingDelegate final : public QStyledItemDelegate {
-public:
-    explicit WrappingDelegate(QListView* view) : QStyledItemDelegate(view), view_(view) {}
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QStyleOptionViewItem wrapped(option);
-        wrapped.rect = QRect(0, 0, std::max(1, view_->viewport()->width()), 1);
-        return QStyledItemDelegate::sizeHint(wrapped, index);
-    }
-
-private:
-    QListView* view_;
-};
+// The findings, one paragraph each, errors first, and how many more there are: a plain text view
+// lays out only the paragraphs it shows, wrapped at its width, however many a text holds. Every
+// other paragraph on the alternate colour shows where one finding ends.
+QPlainTextEdit* findingsView(const FoundProblems& problems, QWidget* parent)
+{
+    auto* view = new QPlainTextEdit(parent);
+    view->setReadOnly(true);
+    // Read, selected and copied with the keys too; Tab goes on to the buttons.
+    view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    view->setTabChangesFocus(true);
+    view->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    view->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QTextDocument* document = view->document();
+    document->setUndoRedoEnabled(false);
+    QTextBlockFormat plain;
+    QTextBlockFormat shaded;
+    shaded.setBackground(view->palette().alternateBase());
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    std::size_t row = 0;
+    const auto add = [&](const QString& text) {
+        if (row > 0)
+            cursor.insertBlock();
+        cursor.setBlockFormat(row % 2 == 0 ? plain : shaded);
+        cursor.insertText(text);
+        ++row;
+    };
+    for (const OutputProblem& problem : problems.errors())
+        add(problemRow(problem));
+    for (const OutputProblem& problem : problems.notices())
+        add(problemRow(problem));
+    const std::size_t left = problems.errorCount() + problems.noticeCount() - row;
+    if (left > 0)
+        add(QStringLiteral("… e mais %1").arg(left));
+    cursor.endEditBlock();
+    view->moveCursor(QTextCursor::Start);
+    return view;
+}
 
 // A message box that the user can resize and maximise: QMessageBox fixes its size as it is shown,
 // which is freed again at once, and each time it lays itself out, which a shown box skips.
@@ -137,19 +128,8 @@ ProblemsAnswer confirmProblems(QWidget* parent, const FoundProblems& problems, b
     box.setDefaultButton(QMessageBox::Cancel);
 
     // The list goes under the summary, across the box, above the buttons.
-    auto* list = new QListView(&box);
-    list->setObjectName(QStringLiteral("lvProblemas"));
-    list->setModel(new ProblemsModel(problems, list));
-    // Each finding wrapped, whole, at the list's width, laid out again as the box is resized; a long
-    // list a batch at a time, so that the box answers while the rest are measured.
-    list->setItemDelegate(new WrappingDelegate(list));
-    list->setWordWrap(true);
-    list->setAlternatingRowColors(true); // where one finding ends and the next begins
-    list->setTextElideMode(Qt::ElideNone);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setResizeMode(QListView::Adjust);
-    list->setLayoutMode(QListView::Batched);
-    list->setBatchSize(200);
+    QPlainTextEdit* list = findingsView(problems, &box);
+    list->setObjectName(QStringLiteral("edProblemas"));
     list->setMinimumSize(560, 220);
     list->setAccessibleName(QStringLiteral("Problemas encontrados"));
     auto* grid = qobject_cast<QGridLayout*>(box.layout());

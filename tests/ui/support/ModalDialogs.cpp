@@ -6,7 +6,9 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
 
 #include <utility>
 
@@ -68,6 +70,9 @@ void ModalDialogs::poll()
     if (auto* list = box->findChild<QAbstractItemView*>(); list && list->isVisible() && list->model()) {
         for (int row = 0; row < list->model()->rowCount(); ++row)
             seen.rows.push_back(list->model()->index(row, 0).data().toString());
+    } else if (auto* paragraphs = box->findChild<QPlainTextEdit*>(); paragraphs && paragraphs->isVisible()) {
+        for (QTextBlock block = paragraphs->document()->begin(); block.isValid(); block = block.next())
+            seen.rows.push_back(block.text());
     }
     if (box->defaultButton())
         seen.defaultButton = box->defaultButton()->text();
