@@ -158,8 +158,6 @@ private:
     void showPage(QWidget* page);
     // The question before leaving; with edits not saved, it offers to save them first. Whether to leave.
     bool confirmLeaving();
-    // "Salvar texto como...": whether the text was saved.
-    bool saveTextAs();
     bool ExisteSeparador() const;
     void InsereSeparador();
     // Empties the editor and loads the file into it; a UTF-8 text is converted to the calculator's
@@ -174,10 +172,10 @@ private:
     OutputOptionsPage* options_ = nullptr;
     std::unique_ptr<QtEditorLines> lines_;
     WindowState state_;
+    std::optional<WrittenSet> written_; // the set this run wrote, once it has
     std::string FPastaPadrao;
     int FLinhaCursor = 0;
     QString textPath_; // the file the text was loaded from or last saved to, for the save dialog
-    std::optional<WrittenSet> written_; // the set this run wrote, once it has
 };
 
 } // namespace quelmaro

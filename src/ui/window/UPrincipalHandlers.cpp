@@ -223,7 +223,9 @@ bool TfrPrincipal::confirmLeaving()
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
     const int answer = box.exec();
-    return answer == QMessageBox::Discard || (answer == QMessageBox::Save && saveTextAs());
+    if (answer == QMessageBox::Save)
+        acSalvarTextoExecute(); // only a save that happened leaves the text unmodified
+    return answer == QMessageBox::Discard || (answer == QMessageBox::Save && !reTexto->isModified());
 }
 
 void TfrPrincipal::sbProximoClick()
@@ -381,11 +383,6 @@ void TfrPrincipal::reTextoCharactersUnmapped(int count, const QString& character
 
 void TfrPrincipal::acSalvarTextoExecute()
 {
-    saveTextAs();
-}
-
-bool TfrPrincipal::saveTextAs()
-{
     const QString proposed =
         textPath_.isEmpty() ? flArquivos->folder() + QStringLiteral("/texto.txt") : textPath_;
     QFileDialog dialog(this, QStringLiteral("Salvar texto como"), proposed,
@@ -393,7 +390,7 @@ bool TfrPrincipal::saveTextAs()
     dialog.setAcceptMode(QFileDialog::AcceptSave); // it asks before replacing a file
     dialog.setDefaultSuffix(QStringLiteral("txt"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
+        return;
     const QString path = dialog.selectedFiles().front();
     {
         const BusyCursor busy;
@@ -403,7 +400,6 @@ bool TfrPrincipal::saveTextAs()
     reTexto->markUnmodified();
     textPath_ = path;
     sbMensagens->showMessage(QStringLiteral("Texto salvo em ") + QDir::toNativeSeparators(path));
-    return true;
 }
 
 void TfrPrincipal::edRotuloChange()
@@ -501,7 +497,7 @@ void TfrPrincipal::sbGerarArquivosClick()
             // A text without separator gets only the run's own warning; a destination the run would
             // refuse is refused before the check is shown, as the command line does.
             if (quelmaro::ExisteSeparador(text)) {
-                checkFolderName(host.folderName().empty() ? FPastaPadrao : host.folderName());
+                checkFolderName(host.folderName());
                 if (!confirmCheck(text, host))
                     return;
             }
