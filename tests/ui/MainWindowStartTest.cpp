@@ -237,7 +237,10 @@ TEST_P(LeavingWithEdits, SavesFirstWhenAskedTo)
         dialogs.chooseFile(QString::fromStdString(saved.string()));
     leave(param().byWindowManager);
     EXPECT_EQ(w().isVisible(), !param().leaves);
-    EXPECT_EQ(std::filesystem::exists(saved), param().fileChosen);
+    std::string asked;
+    for (const SeenDialog& seen : dialogs.seen())
+        asked += seen.title.toStdString() + ": " + seen.text.toStdString() + "\n";
+    EXPECT_EQ(std::filesystem::exists(saved), param().fileChosen) << asked;
     if (param().fileChosen) {
         EXPECT_EQ(readFile(saved), "notas");
     }

@@ -36,6 +36,7 @@ public:
 
 private:
     void poll();
+    void acceptWhenChosen(QFileDialog* files, const QString& path, int attempts);
 
     QMessageBox::StandardButton answer_;
     QString file_;
