@@ -89,7 +89,10 @@ TEST_P(Replacing, AsksWithTheSetsSizeAndDateAndKeepsItByDefault)
     EXPECT_FALSE(fs::exists(folder() / "HP0001"));
     EXPECT_EQ(w().sbMensagens->currentMessage().toStdString(),
               "Nada foi gravado: a pasta " + folder().string() + " ficou como estava");
-    // The window is given back: another name generates, and Back still leads to the text.
+    // The window is given back, with the name ready to be typed over: another name generates, and
+    // Back still leads to the text.
+    EXPECT_EQ(w().focusWidget(), w().edDirDestino);
+    EXPECT_EQ(w().edDirDestino->selectedText(), QString::fromUtf8("Resumo de Física"));
     EXPECT_FALSE(w().pnGeraArq->isVisible());
     EXPECT_TRUE(w().sbAnterior->isEnabled());
     EXPECT_TRUE(w().sbSair->isEnabled());

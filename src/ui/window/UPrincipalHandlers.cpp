@@ -517,6 +517,9 @@ void TfrPrincipal::sbGerarArquivosClick()
         state_.generation = GenerationPhase::Ready;
         updateButtons();
         sbMensagens->showMessage(QStringLiteral("Nada foi gravado: a pasta ") + folder + QStringLiteral(" ficou como estava"));
+        // Ready for another name.
+        edDirDestino->setFocus();
+        edDirDestino->selectAll();
         return;
     }
     // Written: the text is kept in Original.txt, and the user is told where the files are (the
