@@ -3,7 +3,6 @@
 // run names, and feedback on its progress. The window implements it over its controls, the command
 // line over fixed values and a terminal progress bar.
 
-#include "output/EarlierSet.h"
 #include "output/TransferHeader.h"
 
 #include <filesystem>
@@ -12,6 +11,8 @@
 #include <string_view>
 
 namespace quelmaro {
+
+struct EarlierSet;
 
 // Held while a run writes below the output root; other runs wait or give up meanwhile.
 class OutputLock {
@@ -64,9 +65,9 @@ public:
         return false;
     }
 
-    // The destination holds files of an earlier set, which the new one would replace: whether to
-    // go on. Asked once, holding the lock, before anything is written; false ends the run with the
-    // destination as it was.
+    // The destination holds files of an earlier set (output/EarlierSet.h), which the new one would
+    // replace: whether to go on. Asked once, holding the lock, before anything is written; false
+    // ends the run with the destination as it was.
     virtual bool replaceEarlierSet(const EarlierSet& earlier) = 0;
 
     // The run has begun: buttons disabled, progress from 1 to lineCount at 1, the panel shown.

@@ -118,25 +118,6 @@ bool StagedSet::isOwnFile(const fs::directory_entry& entry) const
     return name == directoryName_ && isTransferFile(entry);
 }
 
-EarlierSet StagedSet::earlierSet() const
-{
-    EarlierSet earlier{destination_, 0, {}};
-    std::error_code ec;
-    for (auto it = fs::directory_iterator(destination_, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        if (!isOwnFile(*it))
-            continue;
-        ++earlier.files;
-        std::error_code timeError;
-        const fs::file_time_type written = it->last_write_time(timeError);
-        if (!timeError)
-            earlier.newest = std::max(earlier.newest, std::chrono::time_point_cast<std::chrono::system_clock::duration>(
-                                                          fs::file_time_type::clock::to_sys(written)));
-    }
-    if (ec)
-        throwIoError(destination_.string(), ec.value());
-    return earlier;
-}
-
 StagedSet::~StagedSet()
 {
     files_.reset(); // nothing is written into the folder once it goes
@@ -301,6 +282,25 @@ void StagedSet::replaceFiles()
     }
     fs::remove(staging_, ec);
     staging_.clear();
+}
+
+EarlierSet StagedSet::earlierSet() const
+{
+    EarlierSet earlier{destination_, 0, {}};
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(destination_, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        if (!isOwnFile(*it))
+            continue;
+        ++earlier.files;
+        std::error_code timeError;
+        const fs::file_time_type written = it->last_write_time(timeError);
+        if (!timeError)
+            earlier.newest = std::max(earlier.newest, std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+                                                          fs::file_time_type::clock::to_sys(written)));
+    }
+    if (ec)
+        throwIoError(destination_.string(), ec.value());
+    return earlier;
 }
 
 } // namespace quelmaro

@@ -1,6 +1,7 @@
 #pragma once
 // A generation host for tests: fixed or scripted option values, and a log of every call in order.
 
+#include "output/EarlierSet.h"
 #include "output/GenerationHost.h"
 
 #include <cctype>

@@ -117,15 +117,6 @@ OutputOptionsPage::OutputOptionsPage(QWidget* stack) : QWidget(stack)
     });
 }
 
-// While the generation's message is up, Tab leads back to it, not round the options beneath.
-bool OutputOptionsPage::focusNextPrevChild(bool next)
-{
-    if (!pnGeraArq->holdsKeyboard())
-        return QWidget::focusNextPrevChild(next);
-    pnGeraArq->focusNextStop(next);
-    return true;
-}
-
 GenerationChoices OutputOptionsPage::choices() const
 {
     return {{schemeDigit(rgEsquemaASCII->itemIndex()), angleLetter(rgAngulo->itemIndex()),
@@ -137,6 +128,15 @@ GenerationChoices OutputOptionsPage::choices() const
             cbDiretorio->isChecked(),
             // Folder names are file-system names, not document text.
             QFile::encodeName(edDirDestino->text()).toStdString()};
+}
+
+// While the generation's message is up, Tab leads back to it, not round the options beneath.
+bool OutputOptionsPage::focusNextPrevChild(bool next)
+{
+    if (!pnGeraArq->holdsKeyboard())
+        return QWidget::focusNextPrevChild(next);
+    pnGeraArq->focusNextStop(next);
+    return true;
 }
 
 } // namespace quelmaro

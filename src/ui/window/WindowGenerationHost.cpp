@@ -1,6 +1,7 @@
 #include "ui/window/WindowGenerationHost.h"
 
 #include "ui/fileselection/FileSelection.h"
+#include "output/EarlierSet.h"
 #include "platform/FolderExchange.h"
 #include "platform/OutputRootLock.h"
 #include "ui/window/MessagePanel.h"
