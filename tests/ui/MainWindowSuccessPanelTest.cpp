@@ -32,10 +32,9 @@ protected:
     QWidget* firstOption() { return w().rgEsquemaASCII->item(w().rgEsquemaASCII->itemIndex()); }
 };
 
-TEST_F(SuccessPanel, TakesTheFocusAndShowsIt)
+TEST_F(SuccessPanel, TakesTheFocus)
 {
     EXPECT_EQ(focus(), w().pnGeraArq);
-    EXPECT_EQ(w().pnGeraArq->accessibleName(), "Arquivos gerados com sucesso!");
 }
 
 // A key pressed while the panel has the focus: whether it closes the panel, and where the focus is then.
@@ -129,10 +128,12 @@ protected:
         panel->addButton(send);
         QObject::connect(ok, &QPushButton::clicked, [this] { ++oks; });
         QObject::connect(send, &QPushButton::clicked, [this] { ++sends; });
+        ok->hide();
         page.show();
         page.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
-        panel->showButtons();
+        EXPECT_FALSE(panel->holdsKeyboard());
+        ok->show(); // the closing button shown: the panel takes the keyboard
     }
     QWidget* focus() { return QApplication::focusWidget(); }
 

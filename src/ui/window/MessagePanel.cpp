@@ -19,7 +19,7 @@ namespace quelmaro {
 MessagePanel::MessagePanel(QWidget* parent) : QFrame(parent)
 {
     makeCovering(*this);
-    // It takes the focus only from showButtons: a click on it while a run writes leaves the focus.
+    // It takes the focus only with its closing button: a click on it while a run writes leaves the focus.
     setFocusPolicy(Qt::NoFocus);
     row_ = new QWidget(this);
     rowLayout_ = new QHBoxLayout(row_);
@@ -27,7 +27,6 @@ MessagePanel::MessagePanel(QWidget* parent) : QFrame(parent)
     rowLayout_->setSpacing(8);
     rowLayout_->addStretch();
     rowLayout_->addStretch();
-    row_->hide();
 }
 
 void MessagePanel::setButtonRow(const QRect& geometry)
@@ -42,21 +41,25 @@ void MessagePanel::addButton(QAbstractButton* button)
     // Enter presses a push button that has the focus, as in a message box.
     if (auto* push = qobject_cast<QPushButton*>(button))
         push->setAutoDefault(true);
-    if (!closing_)
+    if (!closing_) {
         closing_ = button;
+        closing_->installEventFilter(this);
+    }
 }
 
-void MessagePanel::showButtons()
+bool MessagePanel::eventFilter(QObject* watched, QEvent* event)
 {
-    row_->show();
-    raise();
-    setFocusPolicy(Qt::StrongFocus);
-    setFocus(Qt::OtherFocusReason);
+    if (watched == closing_ && event->type() == QEvent::Show && isVisible()) {
+        raise();
+        setFocusPolicy(Qt::StrongFocus);
+        setFocus(Qt::OtherFocusReason);
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 bool MessagePanel::holdsKeyboard() const
 {
-    return isVisible() && row_->isVisible();
+    return isVisible() && closing_ && closing_->isVisible();
 }
 
 void MessagePanel::focusNextStop(bool next)

@@ -1,8 +1,9 @@
 #pragma once
-// A panel over a page that, once its row of buttons shows, holds the keyboard as a message box does:
-// it takes the focus, Tab goes round its own buttons only, Enter and Space press the focused button
-// (the first, the closing one, while the panel itself has the focus) and Esc presses the first.
-// The controls beneath stay usable with the mouse; Tab from them comes back to the panel.
+// A panel over a page that, while its closing button shows, holds the keyboard as a message box
+// does: it takes the focus when that button is shown, Tab goes round its own buttons only, Enter and
+// Space press the focused button (the closing one while the panel itself has the focus) and Esc
+// presses the closing one. The controls beneath stay usable with the mouse; Tab from them comes back
+// to the panel.
 
 #include <QFrame>
 
@@ -16,14 +17,12 @@ class MessagePanel : public QFrame {
 public:
     explicit MessagePanel(QWidget* parent);
 
-    // The row of buttons, centred in `geometry` (the panel's coordinates), hidden until showButtons.
-    // The first button added is the one that closes the panel.
+    // The row of buttons, centred in `geometry` (the panel's coordinates), each shown or hidden as
+    // its owner decides. The first button added is the one that closes the panel.
     void setButtonRow(const QRect& geometry);
     void addButton(QAbstractButton* button);
 
-    // Shows the row and takes the focus.
-    void showButtons();
-    // Whether the row shows, so that the panel holds the keyboard.
+    // Whether the closing button shows, so that the panel holds the keyboard.
     bool holdsKeyboard() const;
     // Gives the focus to the next of the panel's focus stops (itself and its buttons that take it).
     void focusNextStop(bool next);
@@ -37,6 +36,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* row_;

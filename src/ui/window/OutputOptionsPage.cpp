@@ -79,6 +79,7 @@ OutputOptionsPage::OutputOptionsPage(QWidget* stack) : QWidget(stack)
     sbSucesso = new SpeedButton(QStringLiteral("OK"), Glyph::Ok, pnGeraArq);
     sbSucesso->setFixedSize(85, 25);
     pnGeraArq->addButton(sbSucesso);
+    sbSucesso->hide();
     // Inside the panel's frame, with a margin of its own.
     pnProgresso = new QFrame(pnGeraArq);
     pnProgresso->setFrameStyle(QFrame::Panel | QFrame::Sunken);

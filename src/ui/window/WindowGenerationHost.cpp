@@ -4,6 +4,7 @@
 #include "output/EarlierSet.h"
 #include "platform/FolderExchange.h"
 #include "platform/OutputRootLock.h"
+#include "ui/widgets/SpeedButton.h"
 #include "ui/window/MessagePanel.h"
 #include "ui/window/OutputOptionsPage.h"
 
@@ -186,8 +187,7 @@ void WindowGenerationHost::finished()
     page_.lbAguarde->setText(QStringLiteral("Arquivos gerados com sucesso!"));
     page_.lbArquivo->hide();
     page_.lbNomeArquivo->hide();
-    page_.pnGeraArq->setAccessibleName(page_.lbAguarde->text());
-    page_.pnGeraArq->showButtons();
+    page_.sbSucesso->show();
     QApplication::beep();
     // The end always lets pending work run.
     processedOnce_ = false;
