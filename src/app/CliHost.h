@@ -29,6 +29,8 @@ public:
 
     std::unique_ptr<OutputLock> lockOutput(const std::filesystem::path& root) override;
     bool exchangeFolders(const std::filesystem::path& a, const std::filesystem::path& b) override;
+    // Scripts rely on a destination being replaced, as documented: never asked.
+    bool replaceEarlierSet(const EarlierSet&) override { return true; }
     void started(int lineCount) override { progress_.start(lineCount); }
     // Where a run stopped by SIGINT, SIGTERM or SIGHUP ends (the staged files go as the stack unwinds).
     void processPending() override;

@@ -13,6 +13,8 @@
 
 namespace quelmaro {
 
+struct EarlierSet;
+
 // Held while a run writes below the output root; other runs wait or give up meanwhile.
 class OutputLock {
 public:
@@ -63,6 +65,11 @@ public:
     {
         return false;
     }
+
+    // The destination holds files of an earlier set (output/EarlierSet.h), which the new one would
+    // replace: whether to go on. Asked once, holding the lock, before anything is written; false
+    // ends the run with the destination as it was.
+    virtual bool replaceEarlierSet(const EarlierSet& earlier) = 0;
 
     // The run has begun: buttons disabled, progress from 1 to lineCount at 1, the panel shown.
     virtual void started(int lineCount) = 0;

@@ -99,6 +99,8 @@ GenerationResult GerarArquivos(const TextLines& text, const std::filesystem::pat
                              return host.exchangeFolders(a, b);
                          });
         SizedSet set(staged, tally);
+        if (const EarlierSet earlier = staged.earlierSet(); earlier.files > 0 && !host.replaceEarlierSet(earlier))
+            return GenerationResult::Kept;
         try {
             // With the messages of the editor's own save.
             staged.save("Original.txt", [&text](const std::string& where, const std::string& shownAs) {

@@ -12,6 +12,7 @@ namespace quelmaro {
 enum class GenerationResult {
     NoSeparator, // the guard stopped the run: nothing changed, nothing written
     Written,
+    Kept, // the host kept the earlier set in the destination: nothing written
 };
 
 GenerationResult GerarArquivos(const TextLines& text, const std::filesystem::path& root,

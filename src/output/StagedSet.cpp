@@ -347,4 +347,16 @@ void StagedSet::replaceFiles()
     staging_.clear();
 }
 
+EarlierSet StagedSet::earlierSet() const
+{
+    EarlierSet earlier{destination_, 0, {}};
+    for (const Found& found : found_) {
+        ++earlier.files;
+        if (!found.link)
+            earlier.newest = std::max(earlier.newest, std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+                                                          fs::file_time_type::clock::to_sys(found.time)));
+    }
+    return earlier;
+}
+
 } // namespace quelmaro

@@ -29,6 +29,7 @@
 // The caller holds the output lock: what earlier runs under the root left behind, stopped before
 // they were done, is cleared (or, for a replacement stopped half-way, put back) first (Leftovers.h).
 
+#include "output/EarlierSet.h"
 #include "output/FileQueue.h"
 #include "output/FileSink.h"
 #include "output/Leftovers.h"
@@ -75,6 +76,8 @@ public:
     void save(const std::string& name,
               std::function<void(const std::string& where, const std::string& shownAs)> save);
     const std::filesystem::path& destination() const { return destination_; }
+    // The files of an earlier set that the destination holds now, which commit() will replace.
+    EarlierSet earlierSet() const;
 
     // Waits for the files to be written; throws an Error that says the destination is unchanged
     // when one failed.

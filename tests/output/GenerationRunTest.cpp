@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <map>
@@ -498,6 +499,55 @@ TEST_F(GenerationRun, DirectoryFileGoesWithItsSet)
     EXPECT_THAT(folderContents(dir.path() / "saida"),
                 ElementsAre(Key("HP0000"), Key("HP0001"), Key("Original.txt"), Key("instala"),
                             Pair("notas.txt", "minhas notas")));
+}
+
+// Before it replaces an earlier set, the run asks its host, holding the lock and before it writes
+// anything: the set's files only (a file of the user's and a folder under a set file's name are not
+// counted), and the latest time one was written. Kept, the destination stays as it was.
+TEST_F(GenerationRun, AsksBeforeReplacingAnEarlierSetAndKeepsItWhenTold)
+{
+    host.directoryValue = true;
+    run(joinedLines(kThreeSections));
+    host.directoryValue = false;
+    dir.write("saida/notas.txt", "minhas notas");
+    fs::create_directories(dir.path() / "saida" / "HP0009");
+    const fs::path earlier = dir.path() / "saida" / "HP0001";
+    const auto latest = fs::file_time_type::clock::now() + std::chrono::hours(5);
+    fs::last_write_time(earlier, latest);
+    const auto before = folderContents(dir.path() / "saida");
+    host.calls.clear();
+    host.replaceValue = false;
+
+    EXPECT_EQ(run(joinedLines(kExample)), GenerationResult::Kept);
+    ASSERT_EQ(host.earlierSets.size(), 1u);
+    EXPECT_EQ(host.earlierSets[0].folder, fs::canonical(dir.path() / "saida"));
+    EXPECT_EQ(host.earlierSets[0].files, 6u); // Original.txt, HP0000 to HP0002, instala, the directory file
+    EXPECT_EQ(std::chrono::floor<std::chrono::seconds>(host.earlierSets[0].newest),
+              std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::to_sys(latest)));
+    EXPECT_THAT(host.calls, ElementsAre("started 9", "pending", "options", "destination", "replace 6"));
+    EXPECT_EQ(folderContents(dir.path() / "saida"), before);
+    EXPECT_THAT(folderContents(dir.path()), ElementsAre(Key("saida")));
+
+    host.replaceValue = true;
+    EXPECT_EQ(run(joinedLines(kExample)), GenerationResult::Written);
+    EXPECT_EQ(output("HP0001"), H + "\"Matrizes:\r\nDeterminante 2x2\"");
+    EXPECT_FALSE(fs::exists(dir.path() / "saida" / "HP0002"));
+    EXPECT_EQ(readFile(dir.path() / "saida" / "notas.txt"), "minhas notas");
+}
+
+// Nothing to replace, nothing asked: a new folder, one that holds only the user's files, the root
+// for a name with "*" that holds only folders.
+TEST_F(GenerationRun, AsksNothingWithoutAnEarlierSet)
+{
+    host.replaceValue = false;
+    EXPECT_EQ(run(joinedLines(kExample)), GenerationResult::Written);
+    host.folder = "outra";
+    dir.write("outra/notas.txt", "minhas notas");
+    dir.write("outra/instalar.txt", "quase");
+    EXPECT_EQ(run(joinedLines(kExample)), GenerationResult::Written);
+    host.folder = "prova*";
+    EXPECT_EQ(run(joinedLines(kExample)), GenerationResult::Written);
+    EXPECT_TRUE(host.earlierSets.empty());
 }
 
 // A file of the user's that has the directory file's name is neither removed nor replaced.

@@ -1,6 +1,7 @@
 #pragma once
 // A generation host for tests: fixed or scripted option values, and a log of every call in order.
 
+#include "output/EarlierSet.h"
 #include "output/GenerationHost.h"
 
 #include <cctype>
@@ -69,6 +70,15 @@ public:
     bool exchangeFolders(const std::filesystem::path& a, const std::filesystem::path& b) override
     {
         return exchange && exchange(a, b);
+    }
+    // The answer to replacing an earlier set, and what the run said of it.
+    bool replaceValue = true;
+    std::vector<EarlierSet> earlierSets;
+    bool replaceEarlierSet(const EarlierSet& earlier) override
+    {
+        calls.push_back("replace " + std::to_string(earlier.files));
+        earlierSets.push_back(earlier);
+        return replaceValue;
     }
     void started(int lineCount) override { calls.push_back("started " + std::to_string(lineCount)); }
     void processPending() override { calls.push_back("pending"); }

@@ -260,5 +260,75 @@ TEST_F(PreviewInWindow, ShowsTheLinesAsStep4BreaksThem)
     EXPECT_EQ(rows, (std::vector<std::string>{"L:", "Soma de dois vetores e", "produto escalar"}));
 }
 
+// What the preview shows: its screen rows and what it says of where they come from.
+struct Shown {
+    std::vector<std::string> rows;
+    QString origin; // empty when not shown
+};
+
+Shown previewFrom(QAbstractButton* button)
+{
+    Shown shown;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* preview = dynamic_cast<CalculatorPreview*>(window); preview && preview->isVisible()) {
+                shown.rows = preview->scTexto->rows();
+                if (preview->lbOrigem->isVisible())
+                    shown.origin = preview->lbOrigem->text();
+                preview->reject();
+            }
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    return shown;
+}
+
+// After a run the preview shows the files it wrote, with the options it read, and says so; options
+// changed afterwards are never written in this run, and the preview says that they are not shown.
+TEST_F(PreviewInWindow, AfterARunShowsWhatWasWritten)
+{
+    toStep3();
+    typeText(SEP + "\r\nL:\r\nSoma de dois vetores e produto escalar");
+    click(w().sbProximo);
+    // The line as written, whole: the screen wraps it, and the rest starts with the space.
+    const std::vector<std::string> whole{"L:", "Soma de dois vetores e", " produto escalar"};
+    EXPECT_EQ(previewFrom(w().btVisualizar).origin, QString());
+
+    w().edDirDestino->setText("vetores");
+    click(w().sbGerarArquivos);
+    click(w().sbSucesso);
+    const QString where = QStringLiteral("Arquivos gerados em ") + QString::fromStdString((root() / "vetores").string());
+    Shown shown = previewFrom(w().btVisualizar);
+    EXPECT_EQ(shown.rows, whole);
+    EXPECT_EQ(shown.origin, where);
+
+    click(w().cbQuebrar);
+    shown = previewFrom(w().btVisualizar);
+    EXPECT_EQ(shown.rows, whole);
+    EXPECT_EQ(shown.origin, where + QString::fromUtf8("\nAs opções mudadas depois da geração não aparecem aqui: "
+                                                      "estes são os arquivos gravados."));
+    EXPECT_EQ(readFile(root() / "vetores" / "HP0000"),
+              "%%HP: T(3)A(D)F(.);\r\n\"L:\r\nSoma de dois vetores e produto escalar\"");
+    // Changed back, nothing differs from the run.
+    click(w().cbQuebrar);
+    EXPECT_EQ(previewFrom(w().btVisualizar).origin, where);
+}
+
+// A run that wrote nothing leaves the preview on the options as they are.
+TEST_F(PreviewInWindow, ARunThatWroteNothingLeavesItOnTheOptions)
+{
+    toStep3();
+    typeText(SEP + "\r\nL:\r\nSoma de dois vetores e produto escalar");
+    click(w().sbProximo);
+    w().edDirDestino->setText("../fora");
+    {
+        ModalDialogs dialogs;
+        click(w().sbGerarArquivos);
+    }
+    click(w().cbQuebrar);
+    const Shown shown = previewFrom(w().btVisualizar);
+    EXPECT_EQ(shown.rows, (std::vector<std::string>{"L:", "Soma de dois vetores e", "produto escalar"}));
+    EXPECT_EQ(shown.origin, QString());
+}
+
 } // namespace
 } // namespace quelmaro::test

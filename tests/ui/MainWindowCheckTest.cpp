@@ -7,6 +7,9 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
 
 namespace quelmaro::test {
 namespace {
@@ -171,6 +174,62 @@ TEST_F(Check, WhatTheMendCannotRemoveIsStillListed)
     // The mend is on already: nothing more to offer.
     EXPECT_THAT(dialogs.seen()[0].buttons, ::testing::UnorderedElementsAre("Gerar mesmo assim", "Cancelar"));
     EXPECT_FALSE(std::filesystem::exists(destination()));
+}
+
+// A destination the run would refuse is refused first: the check's warning never comes for it, and
+// a valid name afterwards gets the check as before.
+TEST_F(Check, ARefusedDestinationComesBeforeTheWarning)
+{
+    toStep4(kQuoted);
+    for (const char* refused : {"../fora", "/absoluta", "a/../../fora"}) {
+        w().edDirDestino->setText(QString::fromUtf8(refused));
+        ModalDialogs dialogs(QMessageBox::Yes);
+        click(w().sbGerarArquivos);
+        ASSERT_EQ(dialogs.seen().size(), 1u) << refused;
+        EXPECT_EQ(dialogs.seen()[0].icon, QMessageBox::Critical);
+        EXPECT_TRUE(dialogs.seen()[0].text.contains(QString::fromUtf8(refused))) << refused;
+        EXPECT_TRUE(w().sbGerarArquivos->isEnabled());
+    }
+    w().edDirDestino->setText("verificado");
+    ModalDialogs dialogs(QMessageBox::Cancel);
+    click(w().sbGerarArquivos);
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(dialogs.seen()[0].title, "Aviso");
+    EXPECT_TRUE(std::filesystem::is_empty(root()));
+}
+
+// The warning grows with its window, up to the whole screen, and each finding wraps at the list's
+// width, whole, instead of running off to the side.
+TEST_F(Check, TheWarningCanGrowAndWrapsEachFinding)
+{
+    toStep4(kQuoted);
+    bool maximisable = false;
+    bool sideways = true;
+    int lines = 0;
+    int widerLines = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        auto* list = box->findChild<QPlainTextEdit*>(QStringLiteral("edProblemas"));
+        ASSERT_NE(list, nullptr);
+        maximisable = (box->windowFlags() & Qt::WindowMaximizeButtonHint) && box->maximumSize().width() > 2000 &&
+                      box->maximumSize().height() > 2000;
+        sideways = list->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff ||
+                   list->lineWrapMode() != QPlainTextEdit::WidgetWidth;
+        const QTextBlock first = list->document()->firstBlock();
+        lines = first.layout()->lineCount();
+        // Twice as wide: the finding is laid out again, on fewer lines.
+        box->resize(box->width() * 2, box->height() + 100);
+        QApplication::processEvents();
+        widerLines = first.layout()->lineCount();
+        box->reject();
+    });
+    click(w().sbGerarArquivos);
+    EXPECT_TRUE(maximisable);
+    EXPECT_FALSE(sideways);
+    EXPECT_GE(lines, 2) << "the first finding is longer than the list is wide";
+    EXPECT_LT(widerLines, lines);
+    EXPECT_GE(widerLines, 1);
 }
 
 } // namespace

@@ -142,7 +142,8 @@ TEST_F(MainWindow, ExitAsksFirst)
     EXPECT_FALSE(w().isVisible());
 }
 
-// Leaving with edits not saved: the confirmation says so, whether by Sair or by the window manager.
+// Leaving with edits not saved: the confirmation says so and offers to save them first, whether by
+// Sair or by the window manager.
 struct LeavingCase {
     const char* name;
     bool edited;
@@ -154,16 +155,12 @@ std::ostream& operator<<(std::ostream& os, const LeavingCase& c)
     return os << c.name;
 }
 
-class Leaving : public MainWindow, public ::testing::WithParamInterface<LeavingCase> {};
-
-TEST_P(Leaving, AsksAndSaysWhenEditsAreNotSaved)
-{
-    click(w().sbProximo);
-    if (GetParam().edited)
-        type(w().reTexto, "notas");
+class LeavingWindow : public MainWindow {
+protected:
     // The window manager's close box comes as a close event from the window system.
-    const auto leave = [&] {
-        if (GetParam().byWindowManager) {
+    void leave(bool byWindowManager)
+    {
+        if (byWindowManager) {
             QCloseEvent close;
             QSpontaneKeyEvent::setSpontaneous(&close);
             qApp->notify(&w(), &close); // sendEvent would make it the program's own
@@ -172,26 +169,35 @@ TEST_P(Leaving, AsksAndSaysWhenEditsAreNotSaved)
         } else {
             click(w().sbSair);
         }
-    };
-    ModalDialogs dialogs(QMessageBox::No);
-    leave();
-    ASSERT_EQ(dialogs.seen().size(), 1u);
-    EXPECT_EQ(dialogs.seen()[0].title, "Confirm");
-    EXPECT_EQ(dialogs.seen()[0].text, GetParam().edited ? QString::fromUtf8("O texto em edição tem alterações que não "
-                                                                            "foram salvas.\n\nDeseja encerrar este "
-                                                                            "aplicativo?")
-                                                        : QStringLiteral("Deseja encerrar este aplicativo?"));
-    EXPECT_TRUE(w().isVisible());
-    dialogs.setAnswer(QMessageBox::Yes);
-    leave();
-    EXPECT_FALSE(w().isVisible());
-}
+    }
+};
 
-TEST_F(MainWindow, TheProgramsOwnClosingIsNotAsked)
+class Leaving : public LeavingWindow, public ::testing::WithParamInterface<LeavingCase> {};
+
+TEST_P(Leaving, AsksAndSaysWhenEditsAreNotSaved)
 {
-    ModalDialogs dialogs(QMessageBox::No);
-    EXPECT_TRUE(w().close()); // as when the application quits
-    EXPECT_TRUE(dialogs.seen().empty());
+    const bool edited = GetParam().edited;
+    click(w().sbProximo);
+    if (edited)
+        type(w().reTexto, "notas");
+    ModalDialogs dialogs(edited ? QMessageBox::Cancel : QMessageBox::No);
+    leave(GetParam().byWindowManager);
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    const SeenDialog& asked = dialogs.seen()[0];
+    EXPECT_EQ(asked.title, "Confirm");
+    if (edited) {
+        EXPECT_EQ(asked.text, QString::fromUtf8("O texto em edição tem alterações que não foram salvas.\n\n"
+                                                "Deseja salvá-las antes de encerrar este aplicativo?"));
+        EXPECT_THAT(asked.buttons, ::testing::UnorderedElementsAre("&Salvar", "Sair se&m salvar", "&Cancelar"));
+        EXPECT_EQ(asked.defaultButton, "&Salvar");
+    } else {
+        EXPECT_EQ(asked.text, QStringLiteral("Deseja encerrar este aplicativo?"));
+        EXPECT_EQ(asked.defaultButton, "&Yes");
+    }
+    EXPECT_TRUE(w().isVisible());
+    dialogs.setAnswer(edited ? QMessageBox::Discard : QMessageBox::Yes);
+    leave(GetParam().byWindowManager);
+    EXPECT_FALSE(w().isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Leaving,
@@ -200,6 +206,64 @@ INSTANTIATE_TEST_SUITE_P(Cases, Leaving,
                                            LeavingCase{"the window manager, nothing typed", false, true},
                                            LeavingCase{"the window manager, edits not saved", true, true}),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// "Salvar" in that question goes through "Salvar texto como...", and the program leaves only once
+// the text is on disk.
+struct SavingCase {
+    const char* name;
+    QMessageBox::StandardButton answer;
+    bool fileChosen; // the save dialog is given a file, else cancelled
+    bool byWindowManager;
+    bool leaves;
+};
+
+std::ostream& operator<<(std::ostream& os, const SavingCase& c)
+{
+    return os << c.name;
+}
+
+class LeavingWithEdits : public LeavingWindow, public ::testing::WithParamInterface<SavingCase> {
+protected:
+    const SavingCase& param() const { return GetParam(); }
+};
+
+TEST_P(LeavingWithEdits, SavesFirstWhenAskedTo)
+{
+    click(w().sbProximo);
+    type(w().reTexto, "notas");
+    const std::filesystem::path saved = dir.path() / "notas.txt";
+    ModalDialogs dialogs(param().answer);
+    if (param().fileChosen)
+        dialogs.chooseFile(QString::fromStdString(saved.string()));
+    leave(param().byWindowManager);
+    EXPECT_EQ(w().isVisible(), !param().leaves);
+    std::string asked;
+    for (const SeenDialog& seen : dialogs.seen())
+        asked += seen.title.toStdString() + ": " + seen.text.toStdString() + "\n";
+    EXPECT_EQ(std::filesystem::exists(saved), param().fileChosen) << asked;
+    if (param().fileChosen) {
+        EXPECT_EQ(readFile(saved), "notas");
+    }
+    // The save dialog is shown only for Salvar.
+    EXPECT_EQ(dialogs.seen().size(), param().answer == QMessageBox::Save ? 2u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeavingWithEdits,
+    ::testing::Values(SavingCase{"Salvar, saved: leaves", QMessageBox::Save, true, false, true},
+                      SavingCase{"Salvar by the close box, saved: leaves", QMessageBox::Save, true, true, true},
+                      SavingCase{"Salvar, the save dialog cancelled: stays", QMessageBox::Save, false, false, false},
+                      SavingCase{"Cancelar: stays", QMessageBox::Cancel, false, false, false},
+                      SavingCase{"Esc: stays", QMessageBox::NoButton, false, true, false}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(MainWindow, TheProgramsOwnClosingIsNotAsked)
+{
+    ModalDialogs dialogs(QMessageBox::No);
+    EXPECT_TRUE(w().close()); // as when the application quits
+    EXPECT_TRUE(dialogs.seen().empty());
+}
+
 
 TEST_F(MainWindow, AboutWindowShowsItsMessageEveryTime)
 {

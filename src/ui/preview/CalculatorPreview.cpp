@@ -101,6 +101,9 @@ CalculatorPreview::CalculatorPreview(const TextLines& text, const PreviewOptions
     pbProxima = new QPushButton(QStringLiteral("Próxima &página >"), this);
     lbPagina = new QLabel(this);
     auto* close = new QPushButton(QStringLiteral("&Fechar"), this);
+    lbOrigem = new QLabel(this);
+    lbOrigem->setWordWrap(true);
+    lbOrigem->hide();
 
     auto* sectionLabel = new QLabel(QStringLiteral("&Seção:"), this);
     sectionLabel->setBuddy(cbSecao);
@@ -126,6 +129,7 @@ CalculatorPreview::CalculatorPreview(const TextLines& text, const PreviewOptions
     bottom->addStretch(1);
     bottom->addWidget(close);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lbOrigem);
     layout->addLayout(top);
     layout->addLayout(screens);
     layout->addLayout(bottom);
@@ -135,6 +139,12 @@ CalculatorPreview::CalculatorPreview(const TextLines& text, const PreviewOptions
     connect(pbProxima, &QPushButton::clicked, this, [this] { showPage(page_ + 1); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     showSection(cbSecao->currentIndex());
+}
+
+void CalculatorPreview::showOrigin(const QString& text)
+{
+    lbOrigem->setText(text);
+    lbOrigem->show();
 }
 
 int CalculatorPreview::pageCount() const

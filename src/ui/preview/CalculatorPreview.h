@@ -60,6 +60,11 @@ public:
     QPushButton* pbProxima;
     QLabel* lbPagina;
 
+    QLabel* lbOrigem; // where the files shown come from, when they were written
+
+    // Says above the screens what the preview shows (hidden until then).
+    void showOrigin(const QString& text);
+
     int pageCount() const;
     int page() const { return page_; }
 

@@ -3,6 +3,8 @@
 
 #include "output/TransferHeader.h"
 
+#include <QString>
+
 #include <string>
 
 namespace quelmaro {
@@ -15,6 +17,12 @@ struct GenerationChoices {
     bool breakLines = false;
     bool directory = false;
     std::string folderName; // file-system bytes, as typed
+};
+
+// What a run wrote: the choices as it read them, and the destination folder, as shown.
+struct WrittenSet {
+    GenerationChoices choices;
+    QString folder;
 };
 
 } // namespace quelmaro

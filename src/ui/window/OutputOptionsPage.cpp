@@ -1,6 +1,7 @@
 #include "ui/window/OutputOptionsPage.h"
 
 #include "ui/fileselection/FileSelection.h"
+#include "ui/window/MessagePanel.h"
 #include "ui/widgets/RadioGroup.h"
 #include "ui/widgets/SpeedButton.h"
 #include "ui/widgets/WindowFont.h"
@@ -65,7 +66,7 @@ OutputOptionsPage::OutputOptionsPage(QWidget* stack) : QWidget(stack)
     sbGerarArquivos = new SpeedButton(QStringLiteral("G&erar Arquivos"), Glyph::Generate, gbGerarTextoHP);
     sbGerarArquivos->setGeometry(371, 226, 125, 24);
 
-    pnGeraArq = coveringPanel(this);
+    pnGeraArq = new MessagePanel(this);
     pnGeraArq->setGeometry(103, 99, 329, 90);
     lbAguarde = new QLabel(QStringLiteral("Aguarde...   Gerando arquivos..."), pnGeraArq);
     lbAguarde->setFont(waitFont());
@@ -74,8 +75,11 @@ OutputOptionsPage::OutputOptionsPage(QWidget* stack) : QWidget(stack)
     lbArquivo = pageLabel(QStringLiteral("Arquivo:"), pnGeraArq, 96, 42);
     lbNomeArquivo = new QLabel(QStringLiteral("NomeArquivo"), pnGeraArq);
     lbNomeArquivo->setGeometry(lbArquivo->geometry().right() + 6, 42, 140, lbArquivo->height());
+    // The row of the two labels above, once the run is over.
+    pnGeraArq->setButtonRow(QRect(4, 36, 321, 25));
     sbSucesso = new SpeedButton(QStringLiteral("OK"), Glyph::Ok, pnGeraArq);
-    sbSucesso->setGeometry(122, 36, 85, 25);
+    sbSucesso->setFixedSize(85, 25);
+    pnGeraArq->addButton(sbSucesso);
     sbSucesso->hide();
     // Inside the panel's frame, with a margin of its own.
     pnProgresso = new QFrame(pnGeraArq);
@@ -140,6 +144,15 @@ GenerationChoices OutputOptionsPage::choices() const
             cbDiretorio->isChecked(),
             // Folder names are file-system names, not document text.
             QFile::encodeName(edDirDestino->text()).toStdString()};
+}
+
+// While the generation's message is up, Tab leads back to it, not round the options beneath.
+bool OutputOptionsPage::focusNextPrevChild(bool next)
+{
+    if (!pnGeraArq->holdsKeyboard())
+        return QWidget::focusNextPrevChild(next);
+    pnGeraArq->focusNextStop(next);
+    return true;
 }
 
 } // namespace quelmaro

@@ -16,6 +16,7 @@ class QPushButton;
 namespace quelmaro {
 
 class FolderList;
+class MessagePanel;
 class RadioGroup;
 class SpeedButton;
 
@@ -43,7 +44,7 @@ public:
     QCheckBox* cbDiretorio;
     QPushButton* btVisualizar;
     SpeedButton* sbGerarArquivos;
-    QFrame* pnGeraArq;
+    MessagePanel* pnGeraArq;
     QLabel* lbAguarde;
     QLabel* lbArquivo;
     QLabel* lbNomeArquivo;
@@ -51,6 +52,9 @@ public:
     QLabel* lbMemoria;
     QFrame* pnProgresso;
     QProgressBar* pbProgresso;
+
+protected:
+    bool focusNextPrevChild(bool next) override;
 };
 
 } // namespace quelmaro

@@ -16,12 +16,17 @@ QLabel* pageLabel(const QString& text, QWidget* parent, int x, int y)
     return l;
 }
 
+void makeCovering(QFrame& panel)
+{
+    // A plain sunken bevel loses its light edges against a light page.
+    panel.setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
+    panel.setAutoFillBackground(true);
+}
+
 QFrame* coveringPanel(QWidget* parent)
 {
     auto* panel = new QFrame(parent);
-    // A plain sunken bevel loses its light edges against a light page.
-    panel->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
-    panel->setAutoFillBackground(true);
+    makeCovering(*panel);
     return panel;
 }
 

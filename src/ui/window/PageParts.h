@@ -17,6 +17,8 @@ QLabel* pageLabel(const QString& text, QWidget* parent, int x, int y);
 // A panel that covers other controls while a step works: it paints its own background, and its
 // frame, drawn by the style, shows on every side against the page.
 QFrame* coveringPanel(QWidget* parent);
+// Gives a panel of its own kind that look.
+void makeCovering(QFrame& panel);
 // The group box that fills a page.
 QGroupBox* pageBox(const QString& caption, QWidget* page);
 // Each control's hint (UTF-8), shown as a tooltip for the program's hint time.

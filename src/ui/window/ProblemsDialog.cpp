@@ -1,46 +1,84 @@
 #include "ui/window/ProblemsDialog.h"
 
 #include <QAbstractButton>
-#include <QAbstractListModel>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QGridLayout>
-#include <QListView>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
 
 namespace quelmaro {
 
 namespace {
 
-// The findings as rows, built only as the list shows them: a text can hold many thousands.
-class ProblemsModel final : public QAbstractListModel {
+// The findings, one paragraph each, errors first, and how many more there are: a plain text view
+// lays out only the paragraphs it shows, wrapped at its width, however many a text holds. Every
+// other paragraph on the alternate colour shows where one finding ends.
+QPlainTextEdit* findingsView(const FoundProblems& problems, QWidget* parent)
+{
+    auto* view = new QPlainTextEdit(parent);
+    view->setReadOnly(true);
+    // Read, selected and copied with the keys too; Tab goes on to the buttons.
+    view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    view->setTabChangesFocus(true);
+    view->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    view->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QTextDocument* document = view->document();
+    document->setUndoRedoEnabled(false);
+    QTextBlockFormat plain;
+    QTextBlockFormat shaded;
+    shaded.setBackground(view->palette().alternateBase());
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    std::size_t row = 0;
+    const auto add = [&](const QString& text) {
+        if (row > 0)
+            cursor.insertBlock();
+        cursor.setBlockFormat(row % 2 == 0 ? plain : shaded);
+        cursor.insertText(text);
+        ++row;
+    };
+    for (const OutputProblem& problem : problems.errors())
+        add(problemRow(problem));
+    for (const OutputProblem& problem : problems.notices())
+        add(problemRow(problem));
+    const std::size_t left = problems.errorCount() + problems.noticeCount() - row;
+    if (left > 0)
+        add(QStringLiteral("… e mais %1").arg(left));
+    cursor.endEditBlock();
+    view->moveCursor(QTextCursor::Start);
+    return view;
+}
+
+// A message box that the user can resize and maximise: QMessageBox fixes its size as it is shown,
+// which is freed again at once, and each time it lays itself out, which a shown box skips.
+class ResizableBox final : public QMessageBox {
 public:
-    ProblemsModel(const FoundProblems& problems, QObject* parent)
-        : QAbstractListModel(parent), problems_(problems)
+    ResizableBox(const QString& summary, QWidget* parent)
+        : QMessageBox(QMessageBox::Warning, QStringLiteral("Aviso"), summary, QMessageBox::Yes | QMessageBox::Cancel,
+                      parent)
     {
+        setWindowFlags((windowFlags() & ~Qt::MSWindowsFixedSizeDialogHint) | Qt::WindowMaximizeButtonHint);
+        setSizeGripEnabled(true);
     }
 
-    int rowCount(const QModelIndex& parent) const override
+protected:
+    bool event(QEvent* event) override
     {
-        return parent.isValid() ? 0 : static_cast<int>(kept() + (left() > 0 ? 1 : 0));
+        if (event->type() == QEvent::LayoutRequest && isVisible())
+            return QDialog::event(event);
+        return QMessageBox::event(event);
     }
-
-    QVariant data(const QModelIndex& index, int role) const override
+    void showEvent(QShowEvent* event) override
     {
-        if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
-            return {};
-        const auto row = static_cast<std::size_t>(index.row());
-        const std::size_t errors = problems_.errors().size();
-        if (row >= kept())
-            return QStringLiteral("… e mais %1").arg(left());
-        return problemRow(row < errors ? problems_.errors()[row] : problems_.notices()[row - errors]);
+        QMessageBox::showEvent(event);
+        setMinimumSize(480, 320);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
-
-private:
-    std::size_t kept() const { return problems_.errors().size() + problems_.notices().size(); }
-    std::size_t left() const { return problems_.errorCount() + problems_.noticeCount() - kept(); }
-
-    const FoundProblems& problems_;
 };
 
 QString counted(std::size_t count, const char* one, const char* many)
@@ -82,8 +120,7 @@ ProblemsAnswer confirmProblems(QWidget* parent, const FoundProblems& problems, b
 {
     if (problems.empty())
         return ProblemsAnswer::Generate;
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Aviso"), problemsSummary(problems),
-                    QMessageBox::Yes | QMessageBox::Cancel, parent);
+    ResizableBox box(problemsSummary(problems), parent);
     if (offerSafe)
         box.addButton(QMessageBox::Apply)->setText(QStringLiteral("Tornar seguro e gerar"));
     box.button(QMessageBox::Yes)->setText(QStringLiteral("Gerar mesmo assim"));
@@ -91,15 +128,9 @@ ProblemsAnswer confirmProblems(QWidget* parent, const FoundProblems& problems, b
     box.setDefaultButton(QMessageBox::Cancel);
 
     // The list goes under the summary, across the box, above the buttons.
-    auto* list = new QListView(&box);
-    list->setObjectName(QStringLiteral("lvProblemas"));
-    list->setModel(new ProblemsModel(problems, list));
-    // Rows of one height and width are laid out at once however many there are; but then the width
-    // is the first row's, and a longer one is cut: only for lists too long to measure row by row.
-    list->setUniformItemSizes(problems.errorCount() + problems.noticeCount() > 2000);
-    list->setWordWrap(false);
-    list->setTextElideMode(Qt::ElideNone); // long findings scroll sideways, whole
-    list->setMinimumSize(720, 220);
+    QPlainTextEdit* list = findingsView(problems, &box);
+    list->setObjectName(QStringLiteral("edProblemas"));
+    list->setMinimumSize(560, 220);
     list->setAccessibleName(QStringLiteral("Problemas encontrados"));
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     auto* buttons = box.findChild<QDialogButtonBox*>();
@@ -108,6 +139,7 @@ ProblemsAnswer confirmProblems(QWidget* parent, const FoundProblems& problems, b
         grid->getItemPosition(grid->indexOf(buttons), &row, &column, &rows, &columns);
         grid->removeWidget(buttons);
         grid->addWidget(list, row, 0, 1, grid->columnCount());
+        grid->setRowStretch(row, 1); // the list takes what the box grows by
         grid->addWidget(buttons, row + 1, column, rows, columns);
     } else {
         list->hide();

@@ -5,6 +5,7 @@
 #include "document/SeparatorInsertion.h"
 #include "ui/window/ErrorReport.h"
 #include "ui/window/FileSelectionPage.h"
+#include "ui/window/MessagePanel.h"
 #include "ui/window/OutputOptionsPage.h"
 #include "ui/window/PageParts.h"
 #include "ui/window/TaskChoicePage.h"

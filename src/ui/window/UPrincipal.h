@@ -2,6 +2,7 @@
 // The main window: the four-step wizard. One member per control, one method per handled event.
 
 #include "ui/editor/QtEditorLines.h"
+#include "ui/window/GenerationChoices.h"
 #include "ui/window/NavigationTable.h"
 #include "ui/window/WindowState.h"
 
@@ -10,6 +11,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -156,7 +158,7 @@ private:
     void follow(Move move);
     // Shows a page; the focus moves to the new page's first control when it was on the old one.
     void showPage(QWidget* page);
-    // The question before leaving, which says so when the text has edits not saved.
+    // The question before leaving; with edits not saved, it offers to save them first. Whether to leave.
     bool confirmLeaving();
     bool ExisteSeparador() const;
     void InsereSeparador();
@@ -172,6 +174,7 @@ private:
     OutputOptionsPage* options_ = nullptr;
     std::unique_ptr<QtEditorLines> lines_;
     WindowState state_;
+    std::optional<WrittenSet> written_; // the set this run wrote, once it has
     std::string FPastaPadrao;
     int FLinhaCursor = 0;
     QString textPath_; // the file the text was loaded from or last saved to, for the save dialog

@@ -44,6 +44,7 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 namespace quelmaro {
 
@@ -115,6 +116,21 @@ void refuseSpecialFile(const std::string& path)
                     " não é um arquivo comum (é um pipe, um dispositivo ou um soquete) e não pode ser aberto");
 }
 
+// What the preview of the files written says of them, and of options changed since.
+QString writtenOrigin(const WrittenSet& written, const GenerationChoices& now)
+{
+    const GenerationChoices& then = written.choices;
+    const auto options = [](const GenerationChoices& c) {
+        return std::tuple(c.transfer.scheme, c.transfer.angle, c.transfer.fraction, c.indexing, c.sorting, c.safe,
+                          c.breakLines, c.directory);
+    };
+    const bool changed = options(now) != options(then);
+    QString origin = QStringLiteral("Arquivos gerados em ") + written.folder;
+    if (changed)
+        origin += QStringLiteral("\nAs opções mudadas depois da geração não aparecem aqui: estes são os arquivos gravados.");
+    return origin;
+}
+
 } // namespace
 
 void showNoSeparatorWarning(QWidget* parent)
@@ -176,21 +192,40 @@ void TfrPrincipal::closeEvent(QCloseEvent* event)
 {
     // The window manager's close box asks as Sair does, and does nothing while a run writes. The
     // program's own closing (after Sair's question, or when the application quits) is not asked.
-    if (event->spontaneous() && !(enabledButtons(state_).exit && confirmLeaving()))
+    if (!event->spontaneous())
+        return;
+    bool leave = false;
+    if (enabledButtons(state_).closeBox)
+        handle([&] { leave = confirmLeaving(); });
+    if (!leave)
         event->ignore();
 }
 
 bool TfrPrincipal::confirmLeaving()
 {
     QApplication::beep();
-    QString question = QStringLiteral("Deseja encerrar este aplicativo?");
-    if (reTexto->isModified())
-        question.prepend(QStringLiteral("O texto em edição tem alterações que não foram salvas.\n\n"));
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), question, QMessageBox::Yes | QMessageBox::No,
-                    this);
-    box.setDefaultButton(QMessageBox::Yes);
-    box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    if (!reTexto->isModified()) {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"),
+                        QStringLiteral("Deseja encerrar este aplicativo?"), QMessageBox::Yes | QMessageBox::No, this);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    }
+    // Enter saves: the text is kept whichever way the save dialog ends, and the program leaves only
+    // once it is on disk.
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"),
+                    QStringLiteral("O texto em edição tem alterações que não foram salvas.\n\n"
+                                   "Deseja salvá-las antes de encerrar este aplicativo?"),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.button(QMessageBox::Save)->setText(QStringLiteral("&Salvar"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("Sair se&m salvar"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Cancelar"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    const int answer = box.exec();
+    if (answer == QMessageBox::Save)
+        acSalvarTextoExecute(); // only a save that happened leaves the text unmodified
+    return answer == QMessageBox::Discard || (answer == QMessageBox::Save && !reTexto->isModified());
 }
 
 void TfrPrincipal::sbProximoClick()
@@ -294,6 +329,7 @@ void TfrPrincipal::sbSucessoClick()
     state_.generation = GenerationPhase::Done;
     updateButtons();
     pnGeraArq->hide();
+    rgEsquemaASCII->item(rgEsquemaASCII->itemIndex())->setFocus();
 }
 
 void TfrPrincipal::flArquivosChange()
@@ -481,12 +517,17 @@ void TfrPrincipal::sbGerarArquivosClick()
         state_.generation = GenerationPhase::Busy;
         updateButtons();
     });
+    GenerationResult result = GenerationResult::NoSeparator;
     try {
         lines_->readAll([&](TextLines& text) {
-            // A text without separator gets only the run's own warning.
-            if (quelmaro::ExisteSeparador(text) && !confirmCheck(text, host))
-                return;
-            GerarArquivos(text, outputRoot_, host);
+            // A text without separator gets only the run's own warning; a destination the run would
+            // refuse is refused before the check is shown, as the command line does.
+            if (quelmaro::ExisteSeparador(text)) {
+                checkFolderName(host.folderName());
+                if (!confirmCheck(text, host))
+                    return;
+            }
+            result = GerarArquivos(text, outputRoot_, host);
         });
     } catch (...) {
         // A run that failed leaves no complete set of files: the window is given back, so that
@@ -496,12 +537,26 @@ void TfrPrincipal::sbGerarArquivosClick()
         updateButtons();
         throw;
     }
+    const QString folder = QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(host.destination())));
+    if (result == GenerationResult::Kept) {
+        pnGeraArq->hide();
+        state_.generation = GenerationPhase::Ready;
+        updateButtons();
+        sbMensagens->showMessage(QStringLiteral("Nada foi gravado: a pasta ") + folder + QStringLiteral(" ficou como estava"));
+        // Ready for another name.
+        edDirDestino->setFocus();
+        edDirDestino->selectAll();
+        return;
+    }
     // Written: the text is kept in Original.txt, and the user is told where the files are (the
-    // folder above for a name taken for a file name, with "*" or "?").
-    if (!host.destination().empty()) {
+    // folder above for a name taken for a file name, with "*" or "?"). The message holds the
+    // keyboard until it is closed.
+    if (result == GenerationResult::Written) {
+        state_.generation = GenerationPhase::Finished;
+        updateButtons();
         reTexto->markUnmodified();
-        const QString folder = QFile::decodeName(QByteArray::fromStdString(host.destination()));
-        sbMensagens->showMessage(QStringLiteral("Arquivos gravados em ") + QDir::toNativeSeparators(folder));
+        written_ = WrittenSet{host.read(), folder};
+        sbMensagens->showMessage(QStringLiteral("Arquivos gravados em ") + folder);
     }
 }
 
@@ -512,13 +567,17 @@ void TfrPrincipal::btVisualizarClick()
             showNoSeparatorWarning(this);
             return;
         }
-        const GenerationChoices choices = options_->choices();
+        // After a run, what it wrote: no other set will be written, whatever the options say now.
+        const GenerationChoices now = options_->choices();
+        const GenerationChoices& choices = written_ ? written_->choices : now;
         const PreviewOptions options{choices.transfer, choices.indexing, choices.sorting, choices.safe,
                                      choices.breakLines};
         const LabelCollation collation;
         CalculatorPreview preview(
             text, options, [&](std::string_view a, std::string_view b) { return collation.compare(a, b); },
             this);
+        if (written_)
+            preview.showOrigin(writtenOrigin(*written_, now));
         preview.exec();
     });
 }

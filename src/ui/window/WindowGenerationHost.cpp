@@ -1,15 +1,22 @@
 #include "ui/window/WindowGenerationHost.h"
 
 #include "ui/fileselection/FileSelection.h"
+#include "output/EarlierSet.h"
 #include "platform/FolderExchange.h"
 #include "platform/OutputRootLock.h"
 #include "ui/widgets/SpeedButton.h"
+#include "ui/window/MessagePanel.h"
 #include "ui/window/OutputOptionsPage.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QProgressBar>
 
 #include <algorithm>
@@ -37,7 +44,7 @@ void WindowGenerationHost::warnNoSeparator()
 
 std::string WindowGenerationHost::folderName()
 {
-    return page_.choices().folderName;
+    return read_.folderName = page_.choices().folderName;
 }
 
 void WindowGenerationHost::setFolderName(const std::string& name)
@@ -47,32 +54,32 @@ void WindowGenerationHost::setFolderName(const std::string& name)
 
 TransferOptions WindowGenerationHost::transferOptions()
 {
-    return page_.choices().transfer;
+    return read_.transfer = page_.choices().transfer;
 }
 
 bool WindowGenerationHost::safe()
 {
-    return page_.choices().safe;
+    return read_.safe = page_.choices().safe;
 }
 
 bool WindowGenerationHost::breakLines()
 {
-    return page_.choices().breakLines;
+    return read_.breakLines = page_.choices().breakLines;
 }
 
 bool WindowGenerationHost::directory()
 {
-    return page_.choices().directory;
+    return read_.directory = page_.choices().directory;
 }
 
 bool WindowGenerationHost::indexing()
 {
-    return page_.choices().indexing;
+    return read_.indexing = page_.choices().indexing;
 }
 
 bool WindowGenerationHost::sorting()
 {
-    return page_.choices().sorting;
+    return read_.sorting = page_.choices().sorting;
 }
 
 int WindowGenerationHost::compareLabels(std::string_view a, std::string_view b)
@@ -89,6 +96,32 @@ std::unique_ptr<OutputLock> WindowGenerationHost::lockOutput(const std::filesyst
 bool WindowGenerationHost::exchangeFolders(const std::filesystem::path& a, const std::filesystem::path& b)
 {
     return quelmaro::exchangeFolders(a, b);
+}
+
+bool WindowGenerationHost::replaceEarlierSet(const EarlierSet& earlier)
+{
+    // The question over the page, not over a panel that says the files are being written.
+    page_.pnGeraArq->hide();
+    const QDateTime newest = QDateTime::fromMSecsSinceEpoch(
+        std::chrono::duration_cast<std::chrono::milliseconds>(earlier.newest.time_since_epoch()).count());
+    const QString files = earlier.files == 1 ? QStringLiteral("1 arquivo")
+                                             : QStringLiteral("%1 arquivos").arg(earlier.files);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Quelmaro"),
+                    QStringLiteral("A pasta \"%1\" já guarda arquivos gerados antes: %2, o mais recente de %3.\n\n"
+                                   "Substituí-los pelos arquivos deste texto? Os anteriores serão apagados.")
+                        .arg(QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(earlier.folder.string()))),
+                             files, QLocale::system().toString(newest, QLocale::ShortFormat)),
+                    QMessageBox::Yes | QMessageBox::No, &window_);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Substituir"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("&Manter os anteriores"));
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    const bool replace = box.exec() == QMessageBox::Yes;
+    if (replace) {
+        page_.pnGeraArq->show();
+        page_.pnGeraArq->raise();
+    }
+    return replace;
 }
 
 void WindowGenerationHost::started(int lineCount)

@@ -4,6 +4,7 @@
 
 #include "output/GenerationHost.h"
 #include "platform/LocaleServices.h"
+#include "ui/window/GenerationChoices.h"
 
 #include <QElapsedTimer>
 
@@ -38,6 +39,8 @@ public:
     int compareLabels(std::string_view a, std::string_view b) override;
     std::unique_ptr<OutputLock> lockOutput(const std::filesystem::path& root) override;
     bool exchangeFolders(const std::filesystem::path& a, const std::filesystem::path& b) override;
+    // Asks, with keeping the earlier set as the default.
+    bool replaceEarlierSet(const EarlierSet& earlier) override;
     void started(int lineCount) override;
     void processPending() override;
     void destinationChosen(const std::string& folder) override;
@@ -48,6 +51,8 @@ public:
 
     // The destination folder's full path, once the run has chosen it.
     const std::string& destination() const { return destination_; }
+    // The choices as the run read them, each at its latest read: what it wrote.
+    const GenerationChoices& read() const { return read_; }
 
 private:
     void showFileName();
@@ -57,6 +62,7 @@ private:
     std::string defaultFolderName_;
     std::function<void()> started_;
     std::string destination_;
+    GenerationChoices read_;
     LabelCollation collation_;
     QElapsedTimer sinceProcessed_;
     bool processedOnce_ = false;

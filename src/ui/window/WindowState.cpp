@@ -4,9 +4,10 @@ namespace quelmaro {
 
 EnabledButtons enabledButtons(const WindowState& state)
 {
-    const bool busy = state.generation == GenerationPhase::Busy;
+    const bool writing = state.generation == GenerationPhase::Busy;
+    const bool busy = writing || state.generation == GenerationPhase::Finished;
     const bool ready = state.generation == GenerationPhase::Ready;
-    return {state.next, state.back && ready, state.analyse, state.insert, ready, !busy, !busy, !busy};
+    return {state.next, state.back && ready, state.analyse, state.insert, ready, !busy, !busy, !busy, !writing};
 }
 
 } // namespace quelmaro

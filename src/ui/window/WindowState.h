@@ -4,8 +4,10 @@
 namespace quelmaro {
 
 // A run writes at most one set of files: once it starts, the window is busy until the user closes
-// its success message, and generation stays off afterwards. A run that fails gives the window back.
-enum class GenerationPhase { Ready, Busy, Done };
+// its success message, and generation stays off afterwards. A run that fails, or that keeps the
+// earlier set in its destination, gives the window back. Only while the run writes (Busy) is the
+// window's close box ignored; once it has written (Finished) the message is up until closed.
+enum class GenerationPhase { Ready, Busy, Finished, Done };
 
 struct WindowState {
     bool next = true;     // Next, as navigation and the pages' contents leave it
@@ -24,6 +26,7 @@ struct EnabledButtons {
     bool exit;
     bool author;
     bool preview;
+    bool closeBox; // the window manager's close box and Alt+F4
 };
 
 EnabledButtons enabledButtons(const WindowState& state);

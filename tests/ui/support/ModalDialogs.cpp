@@ -6,7 +6,10 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
 
 #include <utility>
 
@@ -44,15 +47,11 @@ void ModalDialogs::poll()
             files->reject();
             return;
         }
-        files->selectFile(std::exchange(file_, QString()));
-        // Later, out of this poll: the question whether to replace a file is a box of its own, which
-        // the next polls answer.
+        const QString path = std::exchange(file_, QString());
+        files->selectFile(path);
         accepted_ = files;
         acceptPending_ = true;
-        QTimer::singleShot(0, files, [this, files] {
-            acceptPending_ = false;
-            static_cast<QDialog*>(files)->accept(); // the file dialog's own accept, as Save is
-        });
+        acceptWhenChosen(files, path, 100);
         return;
     }
     if (!box) {
@@ -68,6 +67,9 @@ void ModalDialogs::poll()
     if (auto* list = box->findChild<QAbstractItemView*>(); list && list->isVisible() && list->model()) {
         for (int row = 0; row < list->model()->rowCount(); ++row)
             seen.rows.push_back(list->model()->index(row, 0).data().toString());
+    } else if (auto* paragraphs = box->findChild<QPlainTextEdit*>(); paragraphs && paragraphs->isVisible()) {
+        for (QTextBlock block = paragraphs->document()->begin(); block.isValid(); block = block.next())
+            seen.rows.push_back(block.text());
     }
     if (box->defaultButton())
         seen.defaultButton = box->defaultButton()->text();
@@ -83,6 +85,26 @@ void ModalDialogs::poll()
         button->click();
     else
         box->reject();
+}
+
+// Later, out of the poll: the question whether to replace a file is a box of its own, which the next
+// polls answer. The dialog can still hold the name it was opened with (selectFile is ignored once its
+// name field has the focus): the file is chosen again until the dialog holds it.
+void ModalDialogs::acceptWhenChosen(QFileDialog* files, const QString& path, int attempts)
+{
+    QTimer::singleShot(attempts == 100 ? 0 : 10, files, [this, files, path, attempts] {
+        if (files->selectedFiles() != QStringList{path} && attempts > 0) {
+            // A visible dialog whose name field has the focus ignores selectFile: typed, as a user does.
+            if (auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(path);
+            else
+                files->selectFile(path);
+            acceptWhenChosen(files, path, attempts - 1);
+            return;
+        }
+        acceptPending_ = false;
+        static_cast<QDialog*>(files)->accept(); // the file dialog's own accept, as Save is
+    });
 }
 
 } // namespace quelmaro::test

@@ -19,7 +19,7 @@ struct SeenDialog {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     std::vector<QString> buttons;
     QString defaultButton;
-    std::vector<QString> rows; // the rows of a list the box shows, if any
+    std::vector<QString> rows; // the rows of a list the box shows, or its paragraphs, if any
 };
 
 class ModalDialogs {
@@ -36,6 +36,7 @@ public:
 
 private:
     void poll();
+    void acceptWhenChosen(QFileDialog* files, const QString& path, int attempts);
 
     QMessageBox::StandardButton answer_;
     QString file_;
