@@ -22,8 +22,8 @@
 #include "output/MenuEntries.h"
 #include "output/OutputCheck.h"
 #include "output/SafeSections.h"
-#include "output/SectionNaming.h"
 #include "output/SectionScan.h"
+#include "output/SetNames.h"
 
 #include <algorithm>
 #include <map>

@@ -4,6 +4,7 @@
 #include "output/CalculatorNames.h"
 #include "output/InstallerFile.h"
 #include "output/OutputFile.h"
+#include "output/SetNames.h"
 
 #include <algorithm>
 #include <cctype>
@@ -44,7 +45,9 @@ void writeDirectory(FileSink& set, const std::string& name, const TextLines& tex
     OutputFile file(set, name);
     file.write(transferHeader(options));
     file.writeLine("DIR");
-    file.write("  VerTxt ");
+    file.write("  ");
+    file.write(kViewerName);
+    file.write(" ");
     writeViewer(file, menu);
     file.write("\r\n");
     std::size_t k = 0;

@@ -1,6 +1,7 @@
 #include "output/InstallerFile.h"
 
 #include "output/OutputFile.h"
+#include "output/SetNames.h"
 
 namespace quelmaro {
 
@@ -17,37 +18,39 @@ void writeInstaller(FileSink& set, const TransferOptions& options, bool safe,
                     const std::vector<std::string>& labels, const std::vector<std::string>& menu,
                     const std::vector<std::string>& fileNames)
 {
-    OutputFile file(set, "instala");
+    OutputFile file(set, std::string(kInstallerFileName));
     file.write(transferHeader(options));
+    const std::string ownName(installerOwnName(safe));
     if (safe && labels.empty()) {
         file.writeLine("\\<< CLLCD");
         file.writeLine("\"Nada a instalar\" 3 DISP");
-        file.writeLine("'instala' PURGE");
+        file.writeLine("'" + ownName + "' PURGE");
         file.write("\\>>");
         file.close();
         return;
     }
+    const std::string viewer(kViewerName);
+    const std::string targets(kTargetListName);
+    const std::string sources(kSourceListName);
     // The names stored to: quoted with the mend.
-    const auto stored = [&](std::string_view name) {
-        return safe ? "'" + std::string(name) + "'" : std::string(name);
-    };
+    const auto stored = [&](const std::string& name) { return safe ? "'" + name + "'" : name; };
     file.writeLine("\\<< CLLCD");
     file.writeLine("\"Instalando...\" 3 DISP ");
     file.write("{ ");
     writeViewer(file, menu);
-    file.write(" } OBJ\\-> DROP " + stored("VerTxt") + " STO {");
+    file.write(" } OBJ\\-> DROP " + stored(viewer) + " STO {");
     for (const std::string& entry : labels)
         file.writeLine(entry);
-    file.writeLine("} " + stored("LDestino") + " STO {");
+    file.writeLine("} " + stored(targets) + " STO {");
     for (const std::string& name : fileNames)
         file.writeLine(name);
-    file.writeLine("} " + stored("LOrigem") + " STO");
+    file.writeLine("} " + stored(sources) + " STO");
     file.writeLine("1 " + std::to_string(labels.size()));
-    file.writeLine("FOR I LOrigem I GET DUP");
+    file.writeLine("FOR I " + sources + " I GET DUP");
     file.writeLine("EVAL SWAP PURGE");
-    file.writeLine("LDestino I GET STO");
-    file.writeLine("NEXT { VerTxt } ORDER");
-    file.writeLine(safe ? "{ LOrigem LDestino instala } PURGE" : "{ LOrigem LDestino INSTALA } PURGE");
+    file.writeLine(targets + " I GET STO");
+    file.writeLine("NEXT { " + viewer + " } ORDER");
+    file.writeLine("{ " + sources + " " + targets + " " + ownName + " } PURGE");
     file.write("\\>>");
     file.close();
 }

@@ -2,11 +2,10 @@
 
 #include "output/CalculatorNames.h"
 #include "output/RepeatedNames.h"
-#include "output/SectionNaming.h"
+#include "output/SetNames.h"
 #include "output/ShownText.h"
 
 #include <algorithm>
-#include <charconv>
 #include <utility>
 
 namespace quelmaro {
@@ -75,10 +74,8 @@ void readEntry(std::string_view entry, std::vector<EntryObject>& objects)
 // The section whose file has this name, or -1.
 int fileNumber(std::string_view name, int sections)
 {
-    int number = -1;
-    if (!name.starts_with("HP") || std::from_chars(name.data() + 2, name.data() + name.size(), number).ec != std::errc())
-        return -1;
-    return number >= 0 && number < sections && sectionFileName(number) == name ? number : -1;
+    const int number = sectionFileNumber(name);
+    return number < sections ? number : -1;
 }
 
 } // namespace
@@ -122,8 +119,7 @@ InstallerOutcome runInstaller(const EntryReadings& entries, std::string_view own
     names.reserve(targets.size() + 4);
     for (const EntryObject& target : targets)
         names.push_back(target.text);
-    for (const std::string_view name : {std::string_view("VerTxt"), std::string_view("LDestino"),
-                                        std::string_view("LOrigem"), ownName})
+    for (const std::string_view name : {kViewerName, kTargetListName, kSourceListName, ownName})
         names.push_back(name);
     const std::vector<int> earlier = latestEqualBefore(names);
     std::vector<int> numbers(names.size());
@@ -152,7 +148,7 @@ InstallerOutcome runInstaller(const EntryReadings& entries, std::string_view own
             outcome.stopTarget = std::move(target);
         };
         if (value(fromList) != kList) {
-            stop("LOrigem");
+            stop(std::string(kSourceListName));
             break;
         }
         // EVAL leaves what the section's file variable holds; a name that holds nothing fails PURGE.
@@ -162,7 +158,7 @@ InstallerOutcome runInstaller(const EntryReadings& entries, std::string_view own
         }
         const int held = std::exchange(value(s), kNoVariable);
         if (value(toList) != kList || index >= targets.size() || targets[index].kind != ObjectKind::Name) {
-            stop(index < targets.size() ? targets[index].text : std::string("LDestino"));
+            stop(index < targets.size() ? targets[index].text : std::string(kTargetListName));
             break;
         }
         if (numbers[index] == viewerName && outcome.viewerReplacedBy < 0)

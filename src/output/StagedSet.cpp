@@ -2,6 +2,8 @@
 
 #include "document/Error.h"
 #include "document/FileWriter.h"
+#include "output/SetNames.h"
+#include "output/TransferHeader.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -17,11 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool startsWith(std::string_view text, std::string_view start)
-{
-    return text.substr(0, start.size()) == start;
-}
-
 bool isPlainFile(const fs::directory_entry& entry)
 {
     std::error_code ec;
@@ -36,8 +33,8 @@ bool isTransferFile(const fs::directory_entry& entry)
     if (!fs::is_regular_file(entry.symlink_status(ec)))
         return false;
     std::ifstream in(entry.path(), std::ios::binary);
-    char start[5] = {};
-    return in.read(start, sizeof start) && std::string_view(start, sizeof start) == "%%HP:";
+    char start[kTransferHeaderStart.size()] = {};
+    return in.read(start, sizeof start) && std::string_view(start, sizeof start) == kTransferHeaderStart;
 }
 
 [[noreturn]] void failUnchanged(const fs::path& path, int cause, const fs::path& destination)
@@ -68,14 +65,6 @@ int moveAll(const std::vector<std::string>& names, const fs::path& from, const f
 std::string unchangedNote(const fs::path& destination)
 {
     return " (nada foi gravado: a pasta " + destination.string() + " ficou como estava)";
-}
-
-bool isSetFileName(const std::string& name)
-{
-    if (name == "Original.txt" || name == "instala")
-        return true;
-    return name.size() >= 6 && startsWith(name, "HP") &&
-           std::all_of(name.begin() + 2, name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 StagedSet::StagedSet(const fs::path& root, const fs::path& destination, std::string directoryName,
@@ -309,7 +298,7 @@ void StagedSet::replaceFiles()
         failUnchanged(destination_, ec.value(), destination_);
     // The installer last: a set that is not all there yet has no installer of its own.
     std::sort(fresh.begin(), fresh.end(), [](const std::string& a, const std::string& b) {
-        return std::pair(a == "instala", a) < std::pair(b == "instala", b);
+        return std::pair(a == kInstallerFileName, a) < std::pair(b == kInstallerFileName, b);
     });
     // A name the new set needs that stands for a folder (or anything but a file), or for a file that
     // is not the earlier set's as it was found, stops the run before anything is changed.

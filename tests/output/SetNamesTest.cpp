@@ -1,4 +1,4 @@
-#include "output/SectionNaming.h"
+#include "output/SetNames.h"
 #include "output/TransferHeader.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +23,47 @@ INSTANTIATE_TEST_SUITE_P(Table, NumberTexts,
                                            std::make_tuple(9999, "9999"),
                                            std::make_tuple(10000, "10000"),
                                            std::make_tuple(123456, "123456")));
+
+TEST_P(NumberTexts, NameTheirSectionFileBack)
+{
+    const int number = std::get<0>(GetParam());
+    EXPECT_EQ(sectionFileNumber(sectionFileName(number)), number);
+    EXPECT_TRUE(isSectionFileName(sectionFileName(number)));
+    EXPECT_TRUE(isSetFileName(sectionFileName(number)));
+}
+
+// A folder's file names: whether one has the section files' form (an earlier set's file) and
+// which section, if any, the run would write under it.
+struct FileNameCase {
+    const char* name;
+    bool sectionForm;
+    int number;
+};
+
+class FolderFileNames : public ::testing::TestWithParam<FileNameCase> {};
+
+TEST_P(FolderFileNames, AreKnownByTheirForm)
+{
+    const FileNameCase& c = GetParam();
+    EXPECT_EQ(isSectionFileName(c.name), c.sectionForm);
+    EXPECT_EQ(sectionFileNumber(c.name), c.number);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FolderFileNames,
+                         ::testing::Values(FileNameCase{"HP0042", true, 42}, FileNameCase{"HP00042", true, -1},
+                                           FileNameCase{"HP42", false, -1}, FileNameCase{"HP", false, -1},
+                                           FileNameCase{"hp0042", false, -1}, FileNameCase{"HP0042.txt", false, -1},
+                                           FileNameCase{"HP-001", false, -1}, FileNameCase{"HP+001", false, -1},
+                                           FileNameCase{"HP99999999999", true, -1}, FileNameCase{"XHP0001", false, -1}));
+
+TEST(SetFileNames, AreTheCopyTheSectionFilesAndTheInstaller)
+{
+    EXPECT_TRUE(isSetFileName("Original.txt"));
+    EXPECT_TRUE(isSetFileName("instala"));
+    EXPECT_FALSE(isSetFileName("INSTALA"));
+    EXPECT_FALSE(isSetFileName("original.txt"));
+    EXPECT_FALSE(isSetFileName("HP12"));
+}
 
 struct EntryCase {
     const char* labelLine;
