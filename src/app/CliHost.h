@@ -26,6 +26,7 @@ public:
     int compareLabels(std::string_view a, std::string_view b) override;
 
     std::unique_ptr<OutputLock> lockOutput(const std::filesystem::path& root) override;
+    std::unique_ptr<OutputLock> lockFolder(const std::filesystem::path& folder) override;
     bool exchangeFolders(const std::filesystem::path& a, const std::filesystem::path& b) override;
     void started(int lineCount) override { progress_.start(lineCount); }
     // Where a run stopped by SIGINT or SIGTERM ends (the staged files go as the stack unwinds).

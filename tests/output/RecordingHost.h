@@ -62,6 +62,10 @@ public:
     {
         return std::make_unique<OutputLock>();
     }
+    std::unique_ptr<OutputLock> lockFolder(const std::filesystem::path&) override
+    {
+        return std::make_unique<OutputLock>();
+    }
     // The swap of two folders, when a test gives one; none by default, as on a system without it.
     std::function<bool(const std::filesystem::path&, const std::filesystem::path&)> exchange;
     bool exchangeFolders(const std::filesystem::path& a, const std::filesystem::path& b) override

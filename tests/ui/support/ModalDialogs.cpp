@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <utility>
@@ -44,7 +45,14 @@ void ModalDialogs::poll()
             files->reject();
             return;
         }
-        files->selectFile(std::exchange(file_, QString()));
+        // Typed into the name field, as the user does: selectFile leaves the field alone once it
+        // has the focus, which the dialog's window takes when the system gets round to activating it,
+        // and the file would be saved under the name the dialog proposed.
+        auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (name)
+            name->setText(std::exchange(file_, QString()));
+        else
+            files->selectFile(std::exchange(file_, QString()));
         // Later, out of this poll: the question whether to replace a file is a box of its own, which
         // the next polls answer.
         accepted_ = files;
