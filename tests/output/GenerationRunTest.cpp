@@ -527,7 +527,7 @@ TEST_F(GenerationRun, RootThatIsAFileIsReportedWithItsPath)
         GerarArquivos(lines, file, host);
         FAIL() << "no error";
     } catch (const Error& e) {
-        EXPECT_THAT(e.what(), HasSubstr((file / "saida").string()));
+        EXPECT_THAT(e.what(), HasSubstr(file.string() + " não pode ser usada: não é uma pasta"));
     }
 }
 

@@ -22,7 +22,7 @@ CliResult runCli(const std::vector<std::string>& args, const CliSetup& setup)
         command += "cd " + shellQuoted(setup.folder.string()) + " && ";
     for (const auto& [name, value] : setup.environment)
         command += name + "=" + shellQuoted(value) + " ";
-    command += shellQuoted(QUELMARO_CLI);
+    command += setup.prefix + " " + shellQuoted(QUELMARO_CLI);
     for (const auto& arg : args)
         command += " " + shellQuoted(arg);
     if (setup.outputClosed)

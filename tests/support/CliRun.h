@@ -17,6 +17,7 @@ struct CliSetup {
     std::filesystem::path input = "/dev/null"; // standard input
     std::filesystem::path output{};            // standard output into this file (/dev/full...); empty: kept
     bool outputClosed = false;                 // standard output closed, as a caller may leave it
+    std::string prefix{}; // shell words before the program: "env -u HOME", "setpriv --reuid=nobody ..."
 };
 
 struct CliResult {

@@ -140,7 +140,8 @@ TEST_F(MainWindow, FullDiskLeavesTheFolderAsItWasSaysSoAndTheTextStays)
     EXPECT_EQ(dialogs.seen()[0].text.toStdString(),
               folder + "/Original.txt: Failed to Save Stream (Disk full) (nada foi gravado: a pasta " + folder +
                   " ficou como estava)");
-    EXPECT_TRUE(std::filesystem::is_empty(root() / "cheio"));
+    // The folder that the run made for its set goes with it.
+    EXPECT_FALSE(std::filesystem::exists(root() / "cheio"));
     EXPECT_EQ(text(), longText);
     EXPECT_TRUE(w().sbSair->isEnabled());
 }
