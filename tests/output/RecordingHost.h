@@ -62,8 +62,13 @@ public:
     {
         return std::make_unique<OutputLock>();
     }
-    std::unique_ptr<OutputLock> lockFolder(const std::filesystem::path&) override
+    // The folders taken; a test may make taking one fail, as when another run holds it.
+    std::vector<std::filesystem::path> foldersTaken;
+    std::function<void(const std::filesystem::path&)> takingFolder = [](const std::filesystem::path&) {};
+    std::unique_ptr<OutputLock> lockFolder(const std::filesystem::path& folder) override
     {
+        takingFolder(folder);
+        foldersTaken.push_back(folder);
         return std::make_unique<OutputLock>();
     }
     // The swap of two folders, when a test gives one; none by default, as on a system without it.
