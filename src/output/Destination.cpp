@@ -145,7 +145,7 @@ void makeOutputRoot(const fs::path& root, MadeFolders& made)
 {
     const auto refuse = [&](const fs::path& where, int cause) {
         throw Error("A pasta de saída " + root.string() + " não pode ser usada: " +
-                    (where == root ? "" : where.string() + " ") + folderProblem(cause));
+                    (where == root ? "" : where.string() + ": ") + folderProblem(cause));
     };
     if (root.empty())
         refuse(root, ENOENT);

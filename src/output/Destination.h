@@ -54,7 +54,8 @@ void makeOutputRoot(const std::filesystem::path& root, MadeFolders& made);
 // "name_3", ... that is free.
 std::string newFolderName(const std::filesystem::path& folder, const std::string& name);
 
-// Creates the output root, the folder name below it and every missing folder on the way;
+// Creates the folder name below the output root (made by makeOutputRoot) and every missing folder
+// on the way;
 // backslashes (and slashes) in the name make nested folders, and a trailing one is ignored. When the
 // name's last element holds "*" or "?", or names an existing file, it is taken for a file name and
 // the destination is the folder above it. Returns the destination folder's full path, resolved. A
