@@ -101,10 +101,14 @@ std::vector<std::string> rootAt(const fs::path& root)
     return {"--raiz", root.string()};
 }
 
-// The read-only mount is made in a mount namespace of the run's own.
-std::string readOnlyMountAt(const fs::path& folder)
+// The read-only mount is made in a mount namespace of the run's own, with the folder `inside` made
+// in it first when there is one.
+std::string readOnlyMountAt(const fs::path& folder, const std::string& inside)
 {
-    return "unshare -m sh -c 'mount -t tmpfs -o ro quelmaro-ro " + folder.string() + " && exec \"$0\" \"$@\"'";
+    const std::string made = inside.empty() ? "" : " && mkdir " + (folder / inside).string() +
+                                                        " && mount -o remount,ro " + folder.string();
+    return "unshare -m sh -c 'mount -t tmpfs -o " + std::string(inside.empty() ? "ro" : "rw") + " quelmaro-ro " +
+           folder.string() + made + " && exec \"$0\" \"$@\"'";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -147,19 +151,23 @@ INSTANTIATE_TEST_SUITE_P(
                 "env -u HOME " + kAsNobody, {}, "A pasta pessoal /nonexistent (do cadastro de usuários)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The read-only mount needs the test's folder in its command: a case of its own.
+// The read-only mount needs the test's folder in its command: a case of its own, for a root to be
+// made there and for one that is there.
 TEST(BadRoot, OnAReadOnlyMountSaysSo)
 {
-    Workspace w;
-    const fs::path mount = w.dir.path() / "montada";
-    fs::create_directories(mount);
-    const auto r = runCli({"gerar", w.input.string(), "--raiz", (mount / "SaidaHP").string()},
-                          {.prefix = readOnlyMountAt(mount)});
-    if (r.err.find("unshare:") != std::string::npos || r.err.find("mount:") != std::string::npos)
-        GTEST_SKIP() << "no mount namespace here: " << r.err;
-    EXPECT_EQ(r.status, 3);
-    EXPECT_THAT(r.err, HasSubstr((mount / "SaidaHP").string() + " não pode ser usada: está num disco somente leitura"));
-    EXPECT_TRUE(fs::is_empty(mount));
+    for (const std::string existing : {"", "SaidaHP"}) {
+        Workspace w;
+        const fs::path mount = w.dir.path() / "montada";
+        fs::create_directories(mount);
+        const auto r = runCli({"gerar", w.input.string(), "--raiz", (mount / "SaidaHP").string()},
+                              {.prefix = readOnlyMountAt(mount, existing)});
+        if (r.err.find("unshare:") != std::string::npos || r.err.find("mount:") != std::string::npos)
+            GTEST_SKIP() << "no mount namespace here: " << r.err;
+        EXPECT_EQ(r.status, 3) << existing;
+        EXPECT_THAT(r.err, HasSubstr((mount / "SaidaHP").string() +
+                                     " não pode ser usada: está num disco somente leitura"));
+        EXPECT_TRUE(fs::is_empty(mount));
+    }
 }
 
 struct TemporaryName {
