@@ -49,6 +49,9 @@ std::unique_ptr<OutputLock> lockWritingFolder(const std::filesystem::path& folde
         for (;;) {
             if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
                 break;
+            // A file system that locks no folders (some network ones): the root's lock alone holds.
+            if (errno == ENOLCK || errno == EBADF || errno == EOPNOTSUPP || errno == EINVAL)
+                return lock;
             if (errno != EWOULDBLOCK && errno != EINTR)
                 throw Error("A pasta " + folder.string() + " não pode ser usada: " + folderProblem(errno));
             if (std::chrono::steady_clock::now() >= deadline)

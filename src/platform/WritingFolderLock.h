@@ -15,7 +15,8 @@ namespace quelmaro {
 
 // Takes the folder's lock, waiting at most `wait` for the run that holds it; `waiting` is called as
 // lockOutputRoot calls it. Throws an Error that says what is wrong when the folder cannot be opened,
-// or that it is in use when the wait ends first.
+// or that it is in use when the wait ends first. On a file system that locks no folders, the lock
+// holds nothing, and the root's lock alone keeps runs apart.
 std::unique_ptr<OutputLock> lockWritingFolder(const std::filesystem::path& folder, std::chrono::milliseconds wait,
                                               const std::function<void(bool first)>& waiting = {});
 
