@@ -42,14 +42,21 @@ std::unique_ptr<OutputLock> lockWritingFolder(const std::filesystem::path& folde
     const auto deadline = std::chrono::steady_clock::now() + wait;
     bool told = false;
     for (;;) {
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+#ifdef O_PATH
+        // A folder that may be passed but not read (the folder above a root named "*") is locked as
+        // a file system that locks no folders is, below.
+        if (fd < 0 && errno == EACCES)
+            fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+#endif
         if (fd < 0)
             throw Error("A pasta " + folder.string() + " não pode ser usada: " + folderProblem(errno));
         auto lock = std::make_unique<FolderLock>(fd);
         for (;;) {
             if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
                 break;
-            // A file system that locks no folders (some network ones): the root's lock alone holds.
+            // A file system that locks no folders (some network ones), or a folder that cannot be
+            // read: the root's lock alone holds.
             if (errno == ENOLCK || errno == EBADF || errno == EOPNOTSUPP || errno == EINVAL)
                 return lock;
             if (errno != EWOULDBLOCK && errno != EINTR)
