@@ -1,6 +1,7 @@
 #include "app/CliArguments.h"
 
 #include "identity/Identity.h"
+#include "output/Destination.h"
 
 #include <functional>
 #include <map>
@@ -106,6 +107,15 @@ char oneOf(const std::string& option, const std::string& value, const std::strin
     throw UsageError("valor inválido para " + option + ": \"" + value + "\"");
 }
 
+// A path through one of the program's own temporaries: the next run would clear it away.
+const std::string& notTemporary(const std::string& option, const std::string& value)
+{
+    if (const std::string temporary = temporaryElement(value); !temporary.empty())
+        throw UsageError(option + " " + value + ": \"" + temporary +
+                         "\" é o nome de um temporário do programa, que as gerações apagam; use outro nome");
+    return value;
+}
+
 } // namespace
 
 CliCommand parseArguments(const std::vector<std::string>& args)
@@ -139,8 +149,8 @@ CliCommand parseArguments(const std::vector<std::string>& args)
     std::map<std::string, std::function<void()>> flags;
     valued["--codificacao"] = [&](const std::string& v) { command.encoding = encodingNamed(v); };
     if (gerar) {
-        valued["--raiz"] = [&](const std::string& v) { command.root = v; };
-        valued["--destino"] = [&](const std::string& v) { command.folderName = v; };
+        valued["--raiz"] = [&](const std::string& v) { command.root = notTemporary("--raiz", v); };
+        valued["--destino"] = [&](const std::string& v) { command.folderName = notTemporary("--destino", v); };
         valued["--esquema"] = [&](const std::string& v) {
             command.options.scheme = oneOf("--esquema", v, "0123");
         };
@@ -160,7 +170,7 @@ CliCommand parseArguments(const std::vector<std::string>& args)
         flags["--avisos"] = [&] { command.notices = true; };
         flags["--todos"] = [&] { command.allProblems = true; };
     } else {
-        valued["-o"] = [&](const std::string& v) { command.output = v; };
+        valued["-o"] = [&](const std::string& v) { command.output = notTemporary("-o", v); };
     }
 
     bool haveInput = false;

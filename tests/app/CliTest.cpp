@@ -216,8 +216,8 @@ TEST_F(Cli, ProblemsArePrintedAlsoWhenTheWritingFails)
                      "antes da hora; o resto é lido como comandos\n"
                      "quelmaro-cli: erro: Seção 1, linha 1: a string da seção fica aberta: ela tem 1 aspas, "
                      "um número ímpar\n"
-                     "quelmaro-cli: Cannot create file " +
-                         (file / "sub" / ".quelmaro.lock").string() + ".\n");
+                     "quelmaro-cli: A pasta de saída " +
+                         (file / "sub").string() + " não pode ser usada: não é uma pasta.\n");
 }
 
 TEST_F(Cli, StrictMakesTheProblemsAnErrorWithStatus4AndNothingWritten)
@@ -342,6 +342,7 @@ TEST_F(Cli, SafeWritesTheMendedSectionsWithoutTheWarningsItRemoves)
 
 TEST_F(Cli, DefaultsAreTheHomeFolderAndTheDateAndTime)
 {
+    fs::create_directories(home());
     const CliResult r = run({"gerar", input(kExample)});
     ASSERT_EQ(r.status, 0) << r.err;
     const fs::path destination(r.out.substr(0, r.out.size() - 1));

@@ -377,6 +377,42 @@ TEST_F(GenerationRun, EmptyFolderNameTakesTheDefault)
     EXPECT_TRUE(fs::exists(dir.path() / "21_12_2023_14_30_00" / "HP0001"));
 }
 
+// The lock is on the folder the destination lies in; a run that cannot take it (another run holds
+// it) leaves none of the folders it made, the root included, and keeps those it found.
+TEST_F(GenerationRun, TakesTheDestinationsFolderAndLeavesNoFolderItMadeWhenItCannot)
+{
+    host.folder = "a\\b\\c";
+    run(joinedLines(kExample));
+    EXPECT_THAT(host.foldersTaken, ElementsAre(dir.path() / "a" / "b"));
+
+    host.takingFolder = [](const fs::path& folder) { throw Error(folder.string() + " está em uso"); };
+    fs::create_directories(dir.path() / "kept");
+    for (const auto& [root, folder] : {std::pair<fs::path, std::string>{dir.path() / "nova" / "raiz", "x\\y"},
+                                       {dir.path() / "kept", "x\\y\\z"}}) {
+        host.folder = folder;
+        TextLines lines = TextLines::split(joinedLines(kExample));
+        EXPECT_THROW(GerarArquivos(lines, root, host), Error) << root;
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / "nova"));
+    EXPECT_TRUE(fs::is_empty(dir.path() / "kept"));
+}
+
+// A default name that is taken, by a folder or a file, gives way to the next free one.
+TEST_F(GenerationRun, DefaultNameTakenTakesTheNextFreeOne)
+{
+    fs::create_directories(dir.path() / "21_12_2023_14_30_00");
+    dir.write("21_12_2023_14_30_00_2", "x");
+    host.folder = "";
+    run(joinedLines(kExample));
+    EXPECT_EQ(host.folder, "21_12_2023_14_30_00_3");
+    EXPECT_TRUE(fs::exists(dir.path() / "21_12_2023_14_30_00_3" / "HP0001"));
+    EXPECT_TRUE(fs::is_empty(dir.path() / "21_12_2023_14_30_00"));
+    // A name typed by the user is the folder it names.
+    host.folder = "21_12_2023_14_30_00_3";
+    run(joinedLines(kExample));
+    EXPECT_EQ(host.folder, "21_12_2023_14_30_00_3");
+}
+
 struct FolderCase {
     const char* name;
     std::string folder;
@@ -579,7 +615,7 @@ TEST_F(GenerationRun, RootThatIsAFileIsReportedWithItsPath)
         GerarArquivos(lines, file, host);
         FAIL() << "no error";
     } catch (const Error& e) {
-        EXPECT_THAT(e.what(), HasSubstr((file / "saida").string()));
+        EXPECT_THAT(e.what(), HasSubstr(file.string() + " não pode ser usada: não é uma pasta"));
     }
 }
 
