@@ -2,7 +2,6 @@
 
 #include "document/Error.h"
 #include "document/FileWriter.h"
-#include "document/Markup.h"
 
 #include <algorithm>
 #include <bit>

@@ -3,8 +3,8 @@
 // lines of the calculator's screen, and the viewer's menu in its final order.
 
 #include "document/TextLines.h"
-#include "output/InstallerFile.h"
 #include "output/LineBreaking.h"
+#include "output/MenuSort.h"
 #include "output/SectionFile.h"
 #include "output/SectionScan.h"
 #include "output/TransferHeader.h"
