@@ -379,7 +379,7 @@ TEST_F(Send, AnUnansweredFinishIsToldAfterEveryFileArrived)
     EXPECT_EQ(contents(received).size(), 4u);
 }
 
-TEST_F(Send, NoSuchDeviceNoPermissionAndNoKermitEachHaveTheirMessage)
+TEST_F(Send, NoSuchDeviceAndNoKermitEachHaveTheirMessage)
 {
     const fs::path folder = generate(false);
     const fs::path missing = dir.path() / "ttyUSB9";
