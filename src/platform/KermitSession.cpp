@@ -38,6 +38,9 @@ void checkDevice(const std::string& device)
     struct stat status {};
     if (::stat(device.c_str(), &status) != 0)
         throw Error(errno == EACCES ? noPermissionMessage(device) : noDeviceMessage(device));
+    if (!S_ISCHR(status.st_mode))
+        throw Error(device + " não é um dispositivo serial: dê a porta do cabo (como /dev/ttyUSB0) ou o "
+                             "pseudoterminal do emulador (/dev/pts/N)");
     if (::access(device.c_str(), R_OK | W_OK) != 0)
         throw Error(noPermissionMessage(device));
 }
@@ -46,6 +49,8 @@ void checkDevice(const std::string& device)
 // had to be killed names no live process, and goes.
 void removeLocksOf(qint64 pid)
 {
+    if (pid <= 0)
+        return;
     namespace fs = std::filesystem;
     std::error_code ec;
     for (const char* folder : {"/var/lock", "/run/lock"}) {

@@ -379,13 +379,16 @@ TEST_F(Send, AnUnansweredFinishIsToldAfterEveryFileArrived)
     EXPECT_EQ(contents(received).size(), 4u);
 }
 
-TEST_F(Send, NoSuchDeviceAndNoKermitEachHaveTheirMessage)
+TEST_F(Send, NoSuchDeviceNoDeviceAtAllAndNoKermitEachHaveTheirMessage)
 {
     const fs::path folder = generate(false);
     const fs::path missing = dir.path() / "ttyUSB9";
     CliResult r = send(folder, missing);
     EXPECT_EQ(r.status, 3);
     EXPECT_THAT(r.err, HasSubstr("O dispositivo " + missing.string() + " não existe"));
+    r = send(folder, folder / "HP0000");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_THAT(r.err, HasSubstr((folder / "HP0000").string() + " não é um dispositivo serial"));
 
     const SerialPair line(dir);
     r = send(folder, line.pc, {}, {{"PATH", (dir.path() / "sem-programas").string()}});
