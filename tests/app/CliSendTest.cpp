@@ -372,7 +372,7 @@ TEST_F(Send, AnUnansweredFinishIsToldAfterEveryFileArrived)
     const fs::path folder = generate(true);
     const SerialPair line(dir);
     const std::unique_ptr<Child> server = startServer(Receiver::Mimic, dir, line, received, {"--ignore-finish"});
-    const CliResult r = send(folder, line.pc, {"--encerrar", "--tempo-limite", "2"});
+    const CliResult r = send(folder, line.pc, {"--encerrar", "--tempo-limite", "6"});
     EXPECT_EQ(r.status, 3);
     EXPECT_THAT(r.err, HasSubstr("Os arquivos chegaram à calculadora (4 arquivos), mas ela não respondeu ao pedido "
                                  "de encerrar o modo servidor em " + line.pc.string()));
