@@ -83,6 +83,7 @@ struct KermitSession::Impl {
         killTimer.setSingleShot(true);
         killTimer.setInterval(kEndGraceMs);
         QObject::connect(&killTimer, &QTimer::timeout, session, [this] { process.kill(); });
+        QObject::connect(&process, &QProcess::started, session, [this] { pid = process.processId(); });
         QObject::connect(&process, &QProcess::readyReadStandardOutput, session, [this] { readOutput(); });
         QObject::connect(&process, &QProcess::finished, session,
                          [this](int code, QProcess::ExitStatus status) { ended(status == QProcess::NormalExit, code); });
@@ -111,7 +112,8 @@ struct KermitSession::Impl {
             removeLocksOf(pid);
         scriptFolder.reset();
         SendResult result = output->result(normally, code);
-        if (cancelled) {
+        // A request to stop that came once every file was acknowledged stopped nothing.
+        if (cancelled && result.outcome != SendOutcome::Sent) {
             result.outcome = SendOutcome::Cancelled;
             result.failedFile = output->fileUnderWay();
         } else if (process.error() == QProcess::FailedToStart) {
@@ -191,8 +193,8 @@ void KermitSession::start(const SendRequest& request)
     // A process group of its own: Ctrl+C at the terminal reaches the program, which ends C-Kermit
     // itself and says what the calculator holds.
     process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    impl_->pid = 0;
     process.start();
-    impl_->pid = process.processId();
 }
 
 void KermitSession::cancel()
