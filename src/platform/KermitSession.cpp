@@ -193,8 +193,8 @@ void KermitSession::start(const SendRequest& request)
     // A process group of its own: Ctrl+C at the terminal reaches the program, which ends C-Kermit
     // itself and says what the calculator holds.
     process.setChildProcessModifier([] { ::setpgid(0, 0); });
-    impl_->pid = 0;
     process.start();
+    impl_->pid = process.processId(); // 0 until the fork; `started` sets it again
 }
 
 void KermitSession::cancel()
