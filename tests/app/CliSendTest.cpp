@@ -303,12 +303,23 @@ TEST_P(SendTransfer, EveryFileArrivesByteForByteUnderTheNameTheInstallerExpects)
     EXPECT_THAT(r.out, HasSubstr(line.pc.string()));
 
     std::map<std::string, std::string> expected;
+    std::vector<std::pair<std::string, std::string>> order; // the name it gets, the file's
     if (t.directoryOnly) {
-        expected["Aula1"] = readFile(folder / "Aula1");
+        order = {{"Aula1", "Aula1"}};
     } else {
         for (const char* section : {"HP0000", "HP0001", "HP0002"})
-            expected[section] = readFile(folder / section);
-        expected[t.safe ? "instala" : "INSTALA"] = readFile(folder / "instala");
+            order.emplace_back(section, section);
+        order.emplace_back(t.safe ? "instala" : "INSTALA", "instala");
+    }
+    // Each file is shown as it starts, in order, with its size.
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const std::string bytes = readFile(folder / order[i].second);
+        expected[order[i].first] = bytes;
+        const std::string shown = "quelmaro-cli: enviando " + order[i].first + " (" + std::to_string(i + 1) + " de " +
+                                  std::to_string(order.size()) + ", " + std::to_string(bytes.size()) + " bytes)\n";
+        at = r.err.find(shown, at);
+        EXPECT_NE(at, std::string::npos) << shown << r.err;
     }
     if (t.finish) {
         // FINISH ends the server.
