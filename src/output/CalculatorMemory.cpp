@@ -288,7 +288,7 @@ Nibbles transferObjectNibbles(std::string_view file)
 void MemoryTally::write(const std::string& name, std::string_view bytes)
 {
     const TransferText text(bytes);
-    const bool installer = name == kInstallerFileName;
+    const bool installer = name == kInstallerFile;
     // The installer's lists, inside its program.
     Parsed object = text.object(installer ? 1 : 0);
     if (const int number = sectionFileNumber(name); number >= 0) {
@@ -318,7 +318,7 @@ SetMemory MemoryTally::result()
 {
     SetMemory memory;
     memory.directory = directory_;
-    Nibbles held = installer_ ? variableNibbles(kInstallerFileName.size(), *installer_) : 0;
+    Nibbles held = installer_ ? variableNibbles(kInstallerFile.size(), *installer_) : 0;
     for (const Section& section : sections_)
         held += section.variable;
     if (viewer_ == 0) {

@@ -16,7 +16,7 @@ SetMemory folderMemory(const std::filesystem::path& folder)
     MemoryTally tally;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        if (!entry.is_regular_file(ec) || entry.path().filename() == kOriginalFileName)
+        if (!entry.is_regular_file(ec) || entry.path().filename() == kOriginalFile)
             continue;
         std::ifstream in(entry.path(), std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -116,7 +116,7 @@ GenerationResult GerarArquivos(const TextLines& text, const std::filesystem::pat
             return GenerationResult::Kept;
         try {
             // With the messages of the editor's own save.
-            staged.save(std::string(kOriginalFileName), [&text](const std::string& where, const std::string& shownAs) {
+            staged.save(std::string(kOriginalFile), [&text](const std::string& where, const std::string& shownAs) {
                 saveNewText(where, text, shownAs);
             });
             writeSections(text, set, host, options, how, labels, fileNames);

@@ -18,9 +18,9 @@ void writeInstaller(FileSink& set, const TransferOptions& options, bool safe,
                     const std::vector<std::string>& labels, const std::vector<std::string>& menu,
                     const std::vector<std::string>& fileNames)
 {
-    OutputFile file(set, std::string(kInstallerFileName));
+    OutputFile file(set, std::string(kInstallerFile));
     file.write(transferHeader(options));
-    const std::string ownName(installerOwnName(safe));
+    const std::string ownName(installerSelfName(safe));
     if (safe && labels.empty()) {
         file.writeLine("\\<< CLLCD");
         file.writeLine("\"Nada a instalar\" 3 DISP");

@@ -245,7 +245,7 @@ private:
                 });
             return;
         }
-        const InstallerOutcome outcome = runInstaller(objects_, installerOwnName(settings_.safe));
+        const InstallerOutcome outcome = runInstaller(objects_, installerSelfName(settings_.safe));
         if (!outcome.loads) {
             addForInstaller(ProblemKind::InstallerNotLoaded, all(), [&] {
                 return "o instalador não carrega (o rótulo da seção " + std::to_string(outcome.notLoadingCulprit + 1) +

@@ -32,7 +32,29 @@ bool isSectionFileName(std::string_view name)
 
 bool isSetFileName(std::string_view name)
 {
-    return name == kOriginalFileName || name == kInstallerFileName || isSectionFileName(name);
+    return name == kOriginalFile || name == kInstallerFile || isSectionFileName(name);
+}
+
+std::string_view purgedInstallerName(std::string_view installer)
+{
+    // The last line that purges: "{ LOrigem LDestino INSTALA } PURGE", or "'instala' PURGE" in a
+    // mended installer of an empty text.
+    const std::size_t purge = installer.rfind(" PURGE");
+    if (purge == std::string_view::npos)
+        return {};
+    const std::size_t newline = installer.find_last_of('\n', purge);
+    const std::size_t begin = newline == std::string_view::npos ? 0 : newline + 1;
+    const std::string_view line = installer.substr(begin, purge - begin);
+    for (const bool safe : {true, false}) {
+        const std::string_view name = installerSelfName(safe);
+        const std::size_t at = line.find(name);
+        const auto boundary = [&](std::size_t i) {
+            return i >= line.size() || line[i] == ' ' || line[i] == '\'' || line[i] == '}';
+        };
+        if (at != std::string_view::npos && (at == 0 || boundary(at - 1)) && boundary(at + name.size()))
+            return name;
+    }
+    return {};
 }
 
 std::string labelEntry(std::string_view labelLine, bool indexing, int number)

@@ -9,9 +9,9 @@
 namespace quelmaro {
 
 // The copy of the whole text.
-inline constexpr std::string_view kOriginalFileName = "Original.txt";
+inline constexpr std::string_view kOriginalFile = "Original.txt";
 // The installer's file; the transfer stores its program on the calculator under the same name.
-inline constexpr std::string_view kInstallerFileName = "instala";
+inline constexpr std::string_view kInstallerFile = "instala";
 
 // The section number with zeros in front up to four digits: "0000" to "9999", then "10000" on.
 std::string numberText(int number);
@@ -34,15 +34,19 @@ std::string labelEntry(std::string_view labelLine, bool indexing, int number);
 inline constexpr std::string_view kViewerName = "VerTxt";
 inline constexpr std::string_view kTargetListName = "LDestino";
 inline constexpr std::string_view kSourceListName = "LOrigem";
-// The name under which the installer's last PURGE removes itself: with the mend, the one the
-// transfer gives it; without, INSTALA, as the installer has always been written.
-constexpr std::string_view installerOwnName(bool safe)
+// The name under which the installer's last PURGE removes itself, and so the name it must arrive
+// under on the calculator: with the mend, the one the transfer gives it; without, INSTALA, as the
+// installer has always been written.
+constexpr std::string_view installerSelfName(bool safe)
 {
-    return safe ? kInstallerFileName : std::string_view("INSTALA");
+    return safe ? kInstallerFile : std::string_view("INSTALA");
 }
+// The same read back from an installer's bytes: the name its last PURGE removes; empty when neither
+// is there (a file that is no installer of ours).
+std::string_view purgedInstallerName(std::string_view installer);
 // Every name the installer and the viewer use themselves, the section files' aside.
 inline constexpr std::string_view kInstallerNames[] = {kViewerName, kTargetListName, kSourceListName,
-                                                       installerOwnName(false), installerOwnName(true)};
+                                                       installerSelfName(false), installerSelfName(true)};
 
 // The translation scheme under which the calculator reads the program delimiters "\<<" and "\>>"
 // (its codes 171 and 187): the installer, the directory's viewer and the mend's program for a

@@ -298,7 +298,7 @@ void StagedSet::replaceFiles()
         failUnchanged(destination_, ec.value(), destination_);
     // The installer last: a set that is not all there yet has no installer of its own.
     std::sort(fresh.begin(), fresh.end(), [](const std::string& a, const std::string& b) {
-        return std::pair(a == kInstallerFileName, a) < std::pair(b == kInstallerFileName, b);
+        return std::pair(a == kInstallerFile, a) < std::pair(b == kInstallerFile, b);
     });
     // A name the new set needs that stands for a folder (or anything but a file), or for a file that
     // is not the earlier set's as it was found, stops the run before anything is changed.
