@@ -7,7 +7,6 @@
 #include "output/MenuSort.h"
 #include "output/SectionFile.h"
 #include "output/SectionScan.h"
-#include "output/TransferHeader.h"
 
 #include <string>
 #include <string_view>
