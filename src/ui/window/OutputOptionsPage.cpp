@@ -74,8 +74,11 @@ OutputOptionsPage::OutputOptionsPage(QWidget* stack) : QWidget(stack)
     lbNomeArquivo = new QLabel(QStringLiteral("NomeArquivo"), pnGeraArq);
     lbNomeArquivo->setGeometry(lbArquivo->geometry().right() + 6, 42, 140, lbArquivo->height());
     sbSucesso = new SpeedButton(QStringLiteral("OK"), Glyph::Ok, pnGeraArq);
-    sbSucesso->setGeometry(122, 36, 85, 25);
+    sbSucesso->setGeometry(30, 36, 85, 25);
     sbSucesso->hide();
+    btEnviarCalculadora = new QPushButton(QStringLiteral("Enviar para a &calculadora..."), pnGeraArq);
+    btEnviarCalculadora->setGeometry(125, 36, 174, 25);
+    btEnviarCalculadora->hide();
     // Inside the panel's frame, with a margin of its own.
     pnProgresso = new QFrame(pnGeraArq);
     pnProgresso->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -111,6 +114,7 @@ OutputOptionsPage::OutputOptionsPage(QWidget* stack) : QWidget(stack)
                       "visualizador VerTxt: uma só transferência"},
         {btVisualizar, "Mostra cada seção como a calculadora vai guardá-la, e o menu do visualizador"},
         {sbSucesso, "Fecha esta mensagem"},
+        {btEnviarCalculadora, "Envia os arquivos gerados à calculadora pelo cabo serial (Kermit)"},
     });
 }
 

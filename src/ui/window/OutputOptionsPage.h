@@ -46,6 +46,7 @@ public:
     QLabel* lbArquivo;
     QLabel* lbNomeArquivo;
     SpeedButton* sbSucesso;
+    QPushButton* btEnviarCalculadora;
     QFrame* pnProgresso;
     QProgressBar* pbProgresso;
 };

@@ -103,6 +103,7 @@ public:
     QLabel* lbArquivo;
     QLabel* lbNomeArquivo;
     SpeedButton* sbSucesso;
+    QPushButton* btEnviarCalculadora;
     QFrame* pnProgresso;
     QProgressBar* pbProgresso;
 
@@ -131,6 +132,7 @@ public:
     void sbAnalisaTextoClick();
     void sbGerarArquivosClick();
     void btVisualizarClick();
+    void btEnviarCalculadoraClick();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -173,6 +175,7 @@ private:
     std::string FPastaPadrao;
     int FLinhaCursor = 0;
     QString textPath_; // the file the text was loaded from or last saved to, for the save dialog
+    std::filesystem::path generatedFolder_; // the folder the last run wrote, which the send dialog sends
 };
 
 } // namespace quelmaro

@@ -20,6 +20,7 @@
 #include "ui/editor/PlainTextEditor.h"
 #include "ui/window/OutputOptionsPage.h"
 #include "ui/window/ProblemsDialog.h"
+#include "ui/window/SendDialog.h"
 #include "ui/widgets/RadioGroup.h"
 #include "ui/widgets/SearchAnimation.h"
 #include "ui/widgets/SpeedButton.h"
@@ -473,10 +474,19 @@ void TfrPrincipal::sbGerarArquivosClick()
     // Written: the text is kept in Original.txt, and the user is told where the files are (the
     // folder above for a name taken for a file name, with "*" or "?").
     if (!host.destination().empty()) {
+        // Offered once the run is over, so that the dialog always gets the folder it wrote.
+        generatedFolder_ = host.destination();
+        btEnviarCalculadora->show();
         reTexto->markUnmodified();
         const QString folder = QFile::decodeName(QByteArray::fromStdString(host.destination()));
         sbMensagens->showMessage(QStringLiteral("Arquivos gravados em ") + QDir::toNativeSeparators(folder));
     }
+}
+
+void TfrPrincipal::btEnviarCalculadoraClick()
+{
+    SendDialog dialog(generatedFolder_, this);
+    dialog.exec();
 }
 
 void TfrPrincipal::btVisualizarClick()
