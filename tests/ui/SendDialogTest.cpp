@@ -94,7 +94,7 @@ TEST_F(SendDialogTest, OffersTheSystemsPortsAnyDeviceAndTheSetAt9600)
     EXPECT_TRUE(d.rbConjunto->isChecked());
     EXPECT_FALSE(d.cbEncerrar->isChecked());
     EXPECT_EQ(d.btCancelar->text(), "&Fechar");
-    EXPECT_TRUE(d.lbSituacao->text().isEmpty());
+    EXPECT_THAT(d.lbSituacao->text().toStdString(), HasSubstr("modo servidor"));
 
     // Any device may be typed: an emulator's pseudo-terminal is no serial port of the system.
     d.edDispositivo->clear();

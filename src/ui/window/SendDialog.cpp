@@ -3,7 +3,9 @@
 #include "document/Error.h"
 #include "identity/Identity.h"
 #include "output/DirectoryFile.h"
+#include "ui/widgets/WindowFont.h"
 #include "ui/window/ErrorReport.h"
+#include "ui/window/PageParts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -37,6 +39,7 @@ QSettings programSettings()
     return QSettings(QString::fromLatin1(identity::kName), QString::fromLatin1(identity::kName));
 }
 
+const QString kReady = QStringLiteral("Ponha a calculadora no modo servidor Kermit e escolha Enviar.");
 const QString kDeviceKey = QStringLiteral("envio/dispositivo");
 const QString kSpeedKey = QStringLiteral("envio/velocidade");
 
@@ -59,6 +62,7 @@ SendDialog::SendDialog(std::filesystem::path folder, QWidget* parent)
     : QDialog(parent), folder_(std::move(folder)), hasDirectory_(holdsDirectoryFile(folder_))
 {
     setWindowTitle(QStringLiteral("Enviar para a calculadora"));
+    setFont(windowFont());
 
     auto* where = new QLabel(QStringLiteral("Pasta: ") + fileName(folder_), this);
     where->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -101,7 +105,7 @@ SendDialog::SendDialog(std::filesystem::path folder, QWidget* parent)
     pbEnvio->setRange(0, kFileSteps);
     pbEnvio->setValue(0);
     pbEnvio->setTextVisible(false);
-    lbSituacao = new QLabel(this);
+    lbSituacao = new QLabel(kReady, this);
     lbSituacao->setWordWrap(true);
     lbSituacao->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
@@ -131,6 +135,16 @@ SendDialog::SendDialog(std::filesystem::path folder, QWidget* parent)
     setTabOrder(rbDiretorio, cbEncerrar);
     setTabOrder(cbEncerrar, btEnviar);
     setTabOrder(btEnviar, btCancelar);
+
+    giveHints({
+        {cmbPorta, "As portas seriais do sistema (um cabo serial ou USB)"},
+        {edDispositivo, "O dispositivo usado no envio: uma porta da lista ou outro, como o /dev/pts/N de um "
+                        "emulador"},
+        {cmbVelocidade, "A velocidade da porta serial da calculadora: 9600 é a de fábrica"},
+        {rbConjunto, "Envia as seções e o instalador; depois rode o instalador na calculadora"},
+        {rbDiretorio, "Envia só o diretório, um arquivo com o texto inteiro"},
+        {cbEncerrar, "Tira a calculadora do modo servidor depois do último arquivo"},
+    });
 
     listPorts();
     restoreChoices();
