@@ -169,10 +169,10 @@ void SendDialog::listPorts()
             shown += QStringLiteral(" (") + port.manufacturer() + QStringLiteral(")");
         cmbPorta->addItem(shown, port.systemLocation());
     }
-    if (cmbPorta->count() == 0) {
-        cmbPorta->setPlaceholderText(QStringLiteral("nenhuma porta serial encontrada"));
-        cmbPorta->setEnabled(false);
-    }
+    // Shown while no port of the list is the device.
+    cmbPorta->setPlaceholderText(cmbPorta->count() == 0 ? QStringLiteral("nenhuma porta serial encontrada")
+                                                        : QStringLiteral("outro dispositivo"));
+    cmbPorta->setEnabled(cmbPorta->count() > 0);
 }
 
 void SendDialog::restoreChoices()
