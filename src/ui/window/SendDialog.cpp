@@ -219,7 +219,7 @@ bool SendDialog::sending() const
 void SendDialog::send()
 {
     const SendRequest wanted = request();
-    lbSituacao->clear();
+    lbSituacao->setFont(font());
     lbArquivo->clear();
     lbContagem->clear();
     pbEnvio->setRange(0, kFileSteps);
@@ -253,6 +253,10 @@ void SendDialog::showEnd(SendOutcome outcome, const QString& message)
 {
     setSending(false);
     lbSituacao->setText(message);
+    // What the user must do next (CANCEL on the calculator, mend the cause) stands out.
+    QFont font = lbSituacao->font();
+    font.setBold(outcome != SendOutcome::Sent);
+    lbSituacao->setFont(font);
     if (outcome == SendOutcome::Sent)
         pbEnvio->setValue(pbEnvio->maximum());
     btCancelar->setFocus();
