@@ -1,6 +1,8 @@
 #include "app/CliArguments.h"
 
+#include "app/SendCommand.h"
 #include "identity/Identity.h"
+#include "transfer/SendMessages.h"
 
 #include <functional>
 #include <map>
@@ -23,6 +25,8 @@ std::string usageText()
            more + "[--esquema 0|1|2|3] [--angulo D|R|G] [--fracao .|,] [--indexar] [--sem-ordenar]\n" +
            more + "[--codificacao cp1252|utf8|auto] [--estrito] [--seguro] [--avisos] [--todos]\n" +
            more + "[--quebrar] [--diretorio]\n" +
+           lead + program + "enviar PASTA --porta DISPOSITIVO [--velocidade N] [--encerrar]\n" +
+           more + "[--diretorio] [--tempo-limite S]\n" +
            lead + program + "--help | --version\n";
 }
 
@@ -38,6 +42,9 @@ std::string helpText()
            "  gerar        Gera \"Original.txt\", um arquivo HP0000, HP0001, ... por seção e o\n"
            "               instalador \"instala\" na pasta DIR/NOME (com --diretorio, também o\n"
            "               diretório), e mostra o caminho dessa pasta.\n"
+           "  enviar       Envia à calculadora, pelo C-Kermit, os arquivos de uma PASTA gerada: as\n"
+           "               seções e o instalador (com --diretorio, só o diretório). A calculadora\n"
+           "               fica no modo servidor Kermit: " + std::string(kServerModeHowTo) + ".\n"
            "\n"
            "ENTRADA é um arquivo de texto; \"-\" lê a entrada padrão.\n"
            "\n"
@@ -70,7 +77,14 @@ std::string helpText()
            "                    ficam como estão (padrão: não)\n"
            "  --diretorio       grava também um diretório da calculadora num só arquivo, com o\n"
            "                    visualizador VerTxt e uma variável por seção, chamado como a pasta de\n"
-           "                    destino (21_12_2023_14_30_00 dá S21122023143000) (padrão: não)\n"
+           "                    destino (21_12_2023_14_30_00 dá S21122023143000) (padrão: não);\n"
+           "                    em enviar, envia só esse diretório\n"
+           "  --porta DISP      dispositivo da calculadora em enviar: o cabo (/dev/ttyUSB0...) ou o\n"
+           "                    pseudoterminal de um emulador (/dev/pts/N)\n"
+           "  --velocidade N    velocidade da porta em enviar, a mesma da calculadora (padrão: 9600)\n"
+           "  --encerrar        encerra o modo servidor da calculadora depois do envio (padrão: não)\n"
+           "  --tempo-limite S  segundos sem resposta da calculadora até desistir (padrão: " +
+           std::to_string(kDefaultTimeoutSeconds) + ")\n"
            "  --codificacao C   como ler a ENTRADA, em analisar e gerar (padrão: cp1252)\n"
            "                    cp1252: cada byte como está, um caractere Windows-1252;\n"
            "                    utf8: converte do UTF-8 para os caracteres da calculadora (símbolos como\n"
@@ -80,7 +94,8 @@ std::string helpText()
            "  --help            mostra esta ajuda\n"
            "  --version         mostra a versão\n"
            "\n"
-           "Saída: 0 sucesso; 1 o texto não tem separador; 2 uso incorreto; 3 outro erro; 4 erros com --estrito.\n";
+           "Saída: 0 sucesso; 1 o texto não tem separador; 2 uso incorreto; 3 outro erro (em enviar, um\n"
+           "arquivo que a calculadora não confirmou); 4 erros com --estrito.\n";
 }
 
 namespace {
@@ -126,6 +141,8 @@ CliCommand parseArguments(const std::vector<std::string>& args)
         command.kind = CliCommand::Kind::Version;
         return command;
     }
+    if (verb == "enviar")
+        return parseSendArguments(args);
     if (verb == "analisar")
         command.kind = CliCommand::Kind::Analisar;
     else if (verb == "gerar")

@@ -6,6 +6,7 @@
 #include "app/CliArguments.h"
 #include "app/CliHost.h"
 #include "app/Interruption.h"
+#include "app/SendCommand.h"
 #include "document/Error.h"
 #include "document/Markup.h"
 #include "document/ChunkedLineReader.h"
@@ -335,6 +336,7 @@ int runCommand(const CliCommand& command)
     case CliCommand::Kind::Version: std::fputs(versionText().c_str(), stdout); return kOk;
     case CliCommand::Kind::Analisar: return analisar(command);
     case CliCommand::Kind::Gerar: return gerar(command);
+    case CliCommand::Kind::Enviar: return enviar(command);
     }
     return kFailure;
 }
