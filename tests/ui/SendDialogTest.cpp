@@ -89,7 +89,7 @@ TEST_F(SendDialogTest, OffersTheSystemsPortsAnyDeviceAndTheSetAt9600)
     std::vector<int> speeds;
     for (int k = 0; k < d.cmbVelocidade->count(); ++k)
         speeds.push_back(d.cmbVelocidade->itemData(k).toInt());
-    EXPECT_EQ(speeds, (std::vector<int>{9600, 4800, 2400, 1200}));
+    EXPECT_EQ(speeds, (std::vector<int>{1200, 2400, 4800, 9600}));
     EXPECT_EQ(d.cmbVelocidade->currentData().toInt(), 9600);
     EXPECT_TRUE(d.rbConjunto->isChecked());
     EXPECT_FALSE(d.cbEncerrar->isChecked());

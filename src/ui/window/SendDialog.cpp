@@ -2,7 +2,7 @@
 
 #include "document/Error.h"
 #include "identity/Identity.h"
-#include "output/DirectoryFile.h"
+#include "transfer/SendList.h"
 #include "ui/widgets/WindowFont.h"
 #include "ui/window/ErrorReport.h"
 #include "ui/window/PageParts.h"
@@ -24,8 +24,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <fstream>
-#include <string_view>
 
 namespace quelmaro {
 
@@ -48,18 +46,20 @@ QString fileName(const std::filesystem::path& path)
     return QFile::decodeName(QByteArray::fromStdString(path.string()));
 }
 
-// Whether the folder holds its directory file: a transfer file under the name the run gives it.
-bool holdsDirectoryFile(const std::filesystem::path& folder)
+// The directory file's name when the folder holds the one a run wrote, as the transfer finds it.
+QString directoryFile(const std::filesystem::path& folder)
 {
-    std::ifstream in(folder / directoryFileName(folder), std::ios::binary);
-    char start[5] = {};
-    return in.read(start, sizeof start) && std::string_view(start, sizeof start) == "%%HP:";
+    try {
+        return QString::fromStdString(filesToSend(folder, true).front().calculatorName);
+    } catch (const Error&) {
+        return {};
+    }
 }
 
 } // namespace
 
 SendDialog::SendDialog(std::filesystem::path folder, QWidget* parent)
-    : QDialog(parent), folder_(std::move(folder)), hasDirectory_(holdsDirectoryFile(folder_))
+    : QDialog(parent), folder_(std::move(folder)), directoryFile_(directoryFile(folder_))
 {
     setWindowTitle(QStringLiteral("Enviar para a calculadora"));
     setFont(windowFont());
@@ -87,13 +87,12 @@ SendDialog::SendDialog(std::filesystem::path folder, QWidget* parent)
 
     auto* what = new QGroupBox(QStringLiteral("O que enviar"), this);
     rbConjunto = new QRadioButton(QStringLiteral("O c&onjunto: as seções e o instalador"), what);
-    rbDiretorio = new QRadioButton(
-        hasDirectory_ ? QStringLiteral("Só o &arquivo diretório (%1)")
-                            .arg(QString::fromStdString(directoryFileName(folder_)))
-                      : QStringLiteral("Só o &arquivo diretório (a pasta não tem um)"),
-        what);
+    rbDiretorio = new QRadioButton(directoryFile_.isEmpty()
+                                       ? QStringLiteral("Só o &arquivo diretório (a pasta não tem um)")
+                                       : QStringLiteral("Só o &arquivo diretório (%1)").arg(directoryFile_),
+                                   what);
     rbConjunto->setChecked(true);
-    rbDiretorio->setEnabled(hasDirectory_);
+    rbDiretorio->setEnabled(!directoryFile_.isEmpty());
     auto* whatLayout = new QVBoxLayout(what);
     whatLayout->addWidget(rbConjunto);
     whatLayout->addWidget(rbDiretorio);
@@ -182,8 +181,8 @@ void SendDialog::restoreChoices()
     if (device.isEmpty() && cmbPorta->count() > 0)
         device = cmbPorta->itemData(0).toString();
     edDispositivo->setText(device);
-    const int speed = cmbVelocidade->findData(settings.value(kSpeedKey, kSendSpeeds[0]).toInt());
-    cmbVelocidade->setCurrentIndex(speed >= 0 ? speed : 0);
+    const int speed = cmbVelocidade->findData(settings.value(kSpeedKey, kDefaultSpeed).toInt());
+    cmbVelocidade->setCurrentIndex(speed >= 0 ? speed : cmbVelocidade->findData(kDefaultSpeed));
 }
 
 void SendDialog::rememberChoices() const
@@ -275,7 +274,7 @@ void SendDialog::setSending(bool sending)
                              static_cast<QWidget*>(cbEncerrar)})
         control->setEnabled(!sending);
     cmbPorta->setEnabled(!sending && cmbPorta->count() > 0);
-    rbDiretorio->setEnabled(!sending && hasDirectory_);
+    rbDiretorio->setEnabled(!sending && !directoryFile_.isEmpty());
     btEnviar->setEnabled(!sending && !edDispositivo->text().trimmed().isEmpty());
     btCancelar->setText(sending ? QStringLiteral("&Cancelar") : QStringLiteral("&Fechar"));
     if (sending)

@@ -20,8 +20,8 @@ class QRadioButton;
 
 namespace quelmaro {
 
-// The speeds the HP 48's serial port offers; the first choice is 9600.
-inline constexpr int kSendSpeeds[] = {9600, 4800, 2400, 1200};
+// The speeds the dialog offers: those of the calculator's own port (kDefaultSpeed first chosen).
+inline constexpr int kSendSpeeds[] = {1200, 2400, 4800, 9600};
 
 class SendDialog : public QDialog {
     Q_OBJECT
@@ -63,7 +63,7 @@ private:
     void setSending(bool sending);
 
     std::filesystem::path folder_;
-    bool hasDirectory_;
+    QString directoryFile_; // empty when the folder holds none
     KermitSession session_;
 };
 
