@@ -106,6 +106,8 @@ SendDialog::SendDialog(std::filesystem::path folder, QWidget* parent)
     pbEnvio->setTextVisible(false);
     lbSituacao = new QLabel(kReady, this);
     lbSituacao->setWordWrap(true);
+    // Room for a message of two lines, so that the dialog does not grow when one comes.
+    lbSituacao->setMinimumHeight(2 * lbSituacao->fontMetrics().lineSpacing());
     lbSituacao->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* buttons = new QDialogButtonBox(this);
