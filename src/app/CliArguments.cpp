@@ -94,8 +94,8 @@ std::string helpText()
            "  --help            mostra esta ajuda\n"
            "  --version         mostra a versão\n"
            "\n"
-           "Saída: 0 sucesso; 1 o texto não tem separador; 2 uso incorreto; 3 outro erro (em enviar, um\n"
-           "arquivo que a calculadora não confirmou); 4 erros com --estrito.\n";
+           "Saída: 0 sucesso; 1 o texto não tem separador; 2 uso incorreto; 3 outro erro; 4 erros com --estrito.\n"
+           "Em enviar, 0 só quando a calculadora confirmou cada arquivo.\n";
 }
 
 namespace {

@@ -46,10 +46,10 @@ std::string kermitScript(const SendRequest& request, const std::vector<SendFile>
     line("set speed " + std::to_string(request.speed));
     for (const std::string_view setting : {
              "set carrier-watch off", "set flow-control none", "set parity none", "set stop-bits 1",
-             "set block-check 3", "set send packet-length 89", "set receive packet-length 94",
+             "set block-check 3", "set send packet-length 86", "set receive packet-length 94",
              "set window 1", "set prefixing all", "set reliable off", "set streaming off",
              "set clear-channel off", "set file names literal", "set transfer mode manual",
-             "set file type binary", "set file incomplete discard"})
+             "set file type binary"})
         line(setting);
     line("set send timeout " + std::to_string(wait.timeout) + " fixed");
     line("set retry-limit " + std::to_string(wait.retries));

@@ -4,8 +4,9 @@
 // by their names alone.
 //
 // The calculator's limits: packets of at most 94 bytes (no long packets, no sliding windows),
-// block check 3, every control character prefixed, 8N1 without flow control. C-Kermit sends a
-// packet one byte longer than `set send packet-length` with block check 3, so it is given 89. The
+// block check 3, every control character prefixed, 8N1 without flow control. With block check 3
+// this C-Kermit's packets run 7 bytes past `set send packet-length` (from the mark to the check),
+// whatever the receiver asks for: 86 keeps each packet, its end of line included, within 94. The
 // files go as they are (`set file type binary`, which C-Kermit honours only with `set transfer mode
 // manual`), under names given literally (`file names literal`, or "instala" would arrive as
 // "INSTALA").

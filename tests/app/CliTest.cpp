@@ -93,7 +93,16 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"gerar", "a", "--codificacao", "latin1"},
                       std::vector<std::string>{"analisar", "a", "--codificacao=UTF8"},
                       std::vector<std::string>{"analisar", "a", "--codificacao"},
-                      std::vector<std::string>{"--version", "x"}));
+                      std::vector<std::string>{"--version", "x"},
+                      std::vector<std::string>{"enviar", "pasta"},
+                      std::vector<std::string>{"enviar", "--porta", "/dev/ttyUSB0"},
+                      std::vector<std::string>{"enviar", "pasta", "--porta"},
+                      std::vector<std::string>{"enviar", "pasta", "--porta", "/dev/ttyUSB0", "--velocidade", "9601"},
+                      std::vector<std::string>{"enviar", "pasta", "--porta", "/dev/ttyUSB0", "--velocidade", "x"},
+                      std::vector<std::string>{"enviar", "pasta", "--porta", "/dev/ttyUSB0", "--tempo-limite=0"},
+                      std::vector<std::string>{"enviar", "pasta", "--porta", "/dev/ttyUSB0", "--encerrar=sim"},
+                      std::vector<std::string>{"enviar", "pasta", "outra", "--porta", "/dev/ttyUSB0"},
+                      std::vector<std::string>{"enviar", "pasta", "--porta", "/dev/ttyUSB0", "--seguro"}));
 
 TEST_F(Cli, AnalysisGoesToStandardOutputOrToAFile)
 {
