@@ -116,8 +116,11 @@ struct KermitSession::Impl {
         emit session->finished(result.outcome, QString::fromStdString(sendMessage(result, request, files)));
     }
 
+    // One request: C-Kermit takes a second SIGTERM for a new interruption of its closing.
     void end()
     {
+        if (cancelled)
+            return;
         cancelled = true;
         process.terminate();
         killTimer.start();

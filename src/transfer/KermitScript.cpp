@@ -40,7 +40,7 @@ std::string kermitScript(const SendRequest& request, const std::vector<SendFile>
     line("set take error off");
     line("set modem type none");
     line("set line " + kermitLiteral(request.device));
-    line("if fail { echo " + std::string(kScriptNoLine) + ", exit 1 }");
+    line("if fail { writeln error " + std::string(kScriptNoLine) + ", exit 1 }");
     // A setting C-Kermit refuses stops the script: nothing is sent with other settings.
     line("set take error on");
     line("set speed " + std::to_string(request.speed));
@@ -56,16 +56,16 @@ std::string kermitScript(const SendRequest& request, const std::vector<SendFile>
     line("set take error off");
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::string n = std::to_string(i);
-        line("echo " + std::string(kScriptStarting) + n);
+        line("writeln error " + std::string(kScriptStarting) + n);
         line("send /as-name:" + kermitLiteral(files[i].calculatorName) + " " + kermitLiteral(files[i].localName));
-        line("if fail { echo " + std::string(kScriptFailed) + n + " \\v(xfermsg), exit 1 }");
-        line("echo " + std::string(kScriptSent) + n + " \\v(tfsize)");
+        line("if fail { writeln error " + std::string(kScriptFailed) + n + " \\v(xfermsg), exit 1 }");
+        line("writeln error " + std::string(kScriptSent) + n + " \\v(tfsize)");
     }
     if (request.finishServer) {
         line("finish");
-        line("if fail { echo " + std::string(kScriptFinishFailed) + "\\v(xfermsg), exit 1 }");
+        line("if fail { writeln error " + std::string(kScriptFinishFailed) + "\\v(xfermsg), exit 1 }");
     }
-    line("echo " + std::string(kScriptDone));
+    line("writeln error " + std::string(kScriptDone));
     line("exit 0");
     return s;
 }

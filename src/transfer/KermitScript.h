@@ -20,7 +20,8 @@
 
 namespace quelmaro {
 
-// The lines the script prints, each at the start of a line: a file's index (from 0) follows.
+// The lines the script prints, each at the start of a line: a file's index (from 0) follows. They go
+// to standard error, which C-Kermit does not buffer, so that each is read as it happens.
 inline constexpr std::string_view kScriptStarting = "QUELMARO:ARQUIVO ";  // n
 inline constexpr std::string_view kScriptSent = "QUELMARO:ENVIADO ";      // n bytes
 inline constexpr std::string_view kScriptFailed = "QUELMARO:FALHOU ";     // n C-Kermit's reason

@@ -22,6 +22,8 @@ CliResult runCli(const std::vector<std::string>& args, const CliSetup& setup)
         command += "cd " + shellQuoted(setup.folder.string()) + " && ";
     for (const auto& [name, value] : setup.environment)
         command += name + "=" + shellQuoted(value) + " ";
+    for (const auto& word : setup.wrapper)
+        command += shellQuoted(word) + " ";
     command += shellQuoted(QUELMARO_CLI);
     for (const auto& arg : args)
         command += " " + shellQuoted(arg);
