@@ -2,6 +2,7 @@
 // remembers, and a send to C-Kermit's server on the far end of a pseudo-terminal pair.
 
 #include "support/CliRun.h"
+#include "support/SerialLine.h"
 #include "ui/support/MainWindowFixture.h"
 #include "ui/window/SendDialog.h"
 
@@ -247,6 +248,194 @@ TEST_F(MainWindow, TheSuccessPanelSendsTheFolderJustWritten)
     click(w().btEnviarCalculadora);
     EXPECT_EQ(offered, root() / "enviar");
     EXPECT_TRUE(w().pnGeraArq->isVisible()); // the panel stays until the user closes it
+}
+
+// The sends themselves: C-Kermit's server, or the calculator's stand-in, at the far end of a socat
+// pair. C-Kermit writes its script into TMPDIR, a folder of the test's, which must be empty after.
+class ScratchTemp {
+public:
+    explicit ScratchTemp(const std::filesystem::path& folder) : saved_(qgetenv("TMPDIR"))
+    {
+        std::filesystem::create_directories(folder);
+        qputenv("TMPDIR", QByteArray::fromStdString(folder.string()));
+    }
+    ~ScratchTemp() { saved_.isEmpty() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", saved_); }
+
+private:
+    QByteArray saved_;
+};
+
+// The processes this one started that are still there (kermit, once a send has ended, must not be).
+std::vector<std::string> childrenNamed(const std::string& name)
+{
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string pid, command, state;
+        long parent = 0;
+        if (stat >> pid >> command >> state >> parent && parent == getpid() && command == "(" + name + ")")
+            found.push_back(pid);
+    }
+    return found;
+}
+
+// Waits for the dialog's send to end, the event loop running all the while.
+bool sendEnds(SendDialog& d)
+{
+    return QTest::qWaitFor([&] { return !d.sending(); }, static_cast<int>(kPatience.count() * 1000));
+}
+
+struct WindowTransfer {
+    const char* name;
+    Receiver receiver;
+    bool safe;
+    bool directoryOnly;
+    bool finish;
+};
+
+class WindowSend : public MainWindow, public ::testing::WithParamInterface<WindowTransfer> {};
+
+// As a user does it: generate, then Enviar para a calculadora... on the success panel, the device,
+// the choices, Enviar; the dialog is modal and answers all the while.
+TEST_P(WindowSend, EveryFileArrivesByteForByteUnderTheNameTheInstallerExpects)
+{
+    const WindowTransfer& t = GetParam();
+    const SettingsFolder settings;
+    const ScratchTemp scratch(dir.path() / "tmp");
+    const SerialPair line(dir);
+    const std::filesystem::path received = dir.path() / "recebidos";
+    const std::unique_ptr<Child> server = startServer(t.receiver, dir, line, received);
+
+    toStep3();
+    typeText(kExample);
+    click(w().sbProximo);
+    w().edDirDestino->setText("Aula 1");
+    w().cbSeguro->setChecked(t.safe);
+    w().cbDiretorio->setChecked(t.directoryOnly);
+    click(w().sbGerarArquivos);
+    const std::filesystem::path folder = root() / "Aula 1";
+    ASSERT_TRUE(std::filesystem::exists(folder / "instala"));
+
+    QString files, counts, ending;
+    std::set<int> bar;
+    bool sent = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<SendDialog*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        poll.stop();
+        d->edDispositivo->setText(QString::fromStdString(line.pc.string()));
+        if (t.directoryOnly)
+            d->rbDiretorio->click();
+        d->cbEncerrar->setChecked(t.finish);
+        QObject::connect(d->pbEnvio, &QProgressBar::valueChanged, [&](int value) { bar.insert(value); });
+        QTest::mouseClick(d->btEnviar, Qt::LeftButton);
+        EXPECT_TRUE(d->sending());
+        EXPECT_EQ(d->btCancelar->text(), "&Cancelar");
+        EXPECT_FALSE(d->edDispositivo->isEnabled());
+        sent = sendEnds(*d);
+        files = d->lbArquivo->text();
+        counts = d->lbContagem->text();
+        ending = d->lbSituacao->text();
+        EXPECT_EQ(d->pbEnvio->value(), d->pbEnvio->maximum());
+        EXPECT_EQ(d->btCancelar->text(), "&Fechar");
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    poll.start(10);
+    click(w().btEnviarCalculadora);
+    ASSERT_TRUE(sent) << readFile(dir.path() / "servidor.err");
+
+    std::map<std::string, std::string> expected;
+    if (t.directoryOnly) {
+        expected["Aula1"] = readFile(folder / "Aula1");
+    } else {
+        for (const char* section : {"HP0000", "HP0001"})
+            expected[section] = readFile(folder / section);
+        expected[t.safe ? "instala" : "INSTALA"] = readFile(folder / "instala");
+    }
+    EXPECT_EQ(contents(received), expected);
+    const std::string count = std::to_string(expected.size());
+    EXPECT_EQ(counts.toStdString(), count + " de " + count + " arquivos enviados");
+    EXPECT_THAT(files.toStdString(), HasSubstr(t.directoryOnly ? "Aula1" : t.safe ? "instala" : "INSTALA"));
+    EXPECT_THAT(ending.toStdString(), HasSubstr(line.pc.string()));
+    EXPECT_GE(bar.size(), expected.size()); // the bar moved with each file, not only at the end
+    if (t.finish) {
+        const std::optional<int> status = server->waitExit();
+        ASSERT_TRUE(status.has_value());
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+    } else {
+        EXPECT_TRUE(server->running());
+    }
+    EXPECT_THAT(entries(dir.path() / "tmp"), ::testing::IsEmpty());
+    EXPECT_FALSE(std::filesystem::exists(line.lockFile()));
+    EXPECT_THAT(childrenNamed("kermit"), ::testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Receivers, WindowSend,
+    ::testing::Values(WindowTransfer{"CKermitSetAndFinish", Receiver::CKermit, false, false, true},
+                      WindowTransfer{"MimicSafeSetStaysAServer", Receiver::Mimic, true, false, false},
+                      WindowTransfer{"MimicDirectoryAndFinish", Receiver::Mimic, false, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Cancelar while C-Kermit waits for a calculator that does not answer: C-Kermit ends at once, the
+// dialog says to press CANCEL on the calculator, nothing stays behind, and the same line sends
+// again once the calculator answers.
+TEST_F(SendDialogTest, CancelarEndsCKermitAtOnceAndLeavesTheLineFree)
+{
+    const ScratchTemp scratch(dir.path() / "tmp");
+    const SerialPair line(dir);
+    const std::filesystem::path folder = generate("cancelar");
+    SendDialog& d = open(folder);
+    d.edDispositivo->setText(QString::fromStdString(line.pc.string()));
+    QTest::mouseClick(d.btEnviar, Qt::LeftButton);
+    ASSERT_TRUE(d.sending());
+    // The first file is under way once C-Kermit has opened the line.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.lbArquivo->text().contains("HP0000"); },
+                                static_cast<int>(kPatience.count() * 1000)));
+    EXPECT_EQ(childrenNamed("kermit").size(), 1u);
+    const auto cancelled = std::chrono::steady_clock::now();
+    QTest::mouseClick(d.btCancelar, Qt::LeftButton);
+    ASSERT_TRUE(sendEnds(d));
+    EXPECT_LT(std::chrono::steady_clock::now() - cancelled, std::chrono::seconds(20));
+    EXPECT_THAT(d.lbSituacao->text().toStdString(), HasSubstr("pressione CANCEL"));
+    EXPECT_TRUE(d.lbSituacao->font().bold());
+    EXPECT_TRUE(d.isVisible()); // it stays, to say so
+    EXPECT_EQ(d.btCancelar->text(), "&Fechar");
+    EXPECT_THAT(childrenNamed("kermit"), ::testing::IsEmpty());
+    EXPECT_THAT(entries(dir.path() / "tmp"), ::testing::IsEmpty());
+    EXPECT_FALSE(std::filesystem::exists(line.lockFile()));
+
+    const std::filesystem::path received = dir.path() / "recebidos";
+    const std::unique_ptr<Child> server = startServer(Receiver::Mimic, dir, line, received);
+    QTest::mouseClick(d.btEnviar, Qt::LeftButton);
+    ASSERT_TRUE(sendEnds(d));
+    EXPECT_EQ(contents(received).size(), 3u) << d.lbSituacao->text().toStdString();
+    EXPECT_FALSE(d.lbSituacao->font().bold());
+}
+
+// A failure C-Kermit meets on the way is the window's error report, with the calculator's message,
+// and the dialog is given back to try again.
+TEST_F(SendDialogTest, AFileTheCalculatorRefusesIsTheErrorReportWithItsMessage)
+{
+    const ScratchTemp scratch(dir.path() / "tmp");
+    const SerialPair line(dir);
+    const std::unique_ptr<Child> server = startServer(Receiver::Mimic, dir, line, dir.path() / "recebidos",
+                                                      {"--refuse", "HP0001=Insufficient Memory"});
+    SendDialog& d = open(generate("recusa"));
+    d.edDispositivo->setText(QString::fromStdString(line.pc.string()));
+    ModalDialogs dialogs;
+    QTest::mouseClick(d.btEnviar, Qt::LeftButton);
+    ASSERT_TRUE(sendEnds(d));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.seen().empty(); }));
+    EXPECT_EQ(dialogs.seen()[0].title, "Quelmaro");
+    EXPECT_EQ(dialogs.seen()[0].icon, QMessageBox::Critical);
+    EXPECT_THAT(dialogs.seen()[0].text.toStdString(),
+                HasSubstr("A calculadora recusou o arquivo HP0001 em " + line.pc.string() + ": \"Insufficient Memory\""));
+    EXPECT_EQ(d.lbSituacao->text(), dialogs.seen()[0].text.chopped(1)); // the report adds the final stop
+    EXPECT_TRUE(d.btEnviar->isEnabled());
+    EXPECT_TRUE(d.edDispositivo->isEnabled());
 }
 
 } // namespace
