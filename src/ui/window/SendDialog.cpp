@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace quelmaro {
 
@@ -31,6 +32,9 @@ namespace {
 
 // The bar moves by this much per file, so a file whose bytes C-Kermit reports moves it smoothly.
 constexpr int kFileSteps = 1000;
+
+// The speeds offered: those of the calculator's own port.
+constexpr int kSendSpeeds[] = {1200, 2400, 4800, 9600};
 
 QSettings programSettings()
 {
@@ -41,7 +45,7 @@ const QString kReady = QStringLiteral("Ponha a calculadora no modo servidor Kerm
 const QString kDeviceKey = QStringLiteral("envio/dispositivo");
 const QString kSpeedKey = QStringLiteral("envio/velocidade");
 
-QString fileName(const std::filesystem::path& path)
+QString shownPath(const std::filesystem::path& path)
 {
     return QFile::decodeName(QByteArray::fromStdString(path.string()));
 }
@@ -64,7 +68,7 @@ SendDialog::SendDialog(std::filesystem::path folder, QWidget* parent)
     setWindowTitle(QStringLiteral("Enviar para a calculadora"));
     setFont(windowFont());
 
-    auto* where = new QLabel(QStringLiteral("Pasta: ") + fileName(folder_), this);
+    auto* where = new QLabel(QStringLiteral("Pasta: ") + shownPath(folder_), this);
     where->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     cmbPorta = new QComboBox(this);
@@ -271,9 +275,7 @@ void SendDialog::showEnd(SendOutcome outcome, const QString& message)
 
 void SendDialog::setSending(bool sending)
 {
-    for (QWidget* control : {static_cast<QWidget*>(cmbPorta), static_cast<QWidget*>(edDispositivo),
-                             static_cast<QWidget*>(cmbVelocidade), static_cast<QWidget*>(rbConjunto),
-                             static_cast<QWidget*>(cbEncerrar)})
+    for (QWidget* control : std::initializer_list<QWidget*>{edDispositivo, cmbVelocidade, rbConjunto, cbEncerrar})
         control->setEnabled(!sending);
     cmbPorta->setEnabled(!sending && cmbPorta->count() > 0);
     rbDiretorio->setEnabled(!sending && !directoryFile_.isEmpty());

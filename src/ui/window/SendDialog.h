@@ -20,9 +20,6 @@ class QRadioButton;
 
 namespace quelmaro {
 
-// The speeds the dialog offers: those of the calculator's own port (kDefaultSpeed first chosen).
-inline constexpr int kSendSpeeds[] = {1200, 2400, 4800, 9600};
-
 class SendDialog : public QDialog {
     Q_OBJECT
 public:
