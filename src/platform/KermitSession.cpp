@@ -38,6 +38,9 @@ void checkDevice(const std::string& device)
     struct stat status {};
     if (::stat(device.c_str(), &status) != 0)
         throw Error(errno == EACCES ? noPermissionMessage(device) : noDeviceMessage(device));
+    if (!S_ISCHR(status.st_mode))
+        throw Error(device + " não é um dispositivo serial: dê a porta do cabo (como /dev/ttyUSB0) ou o "
+                             "pseudoterminal do emulador (/dev/pts/N)");
     if (::access(device.c_str(), R_OK | W_OK) != 0)
         throw Error(noPermissionMessage(device));
 }
@@ -46,6 +49,8 @@ void checkDevice(const std::string& device)
 // had to be killed names no live process, and goes.
 void removeLocksOf(qint64 pid)
 {
+    if (pid <= 0)
+        return;
     namespace fs = std::filesystem;
     std::error_code ec;
     for (const char* folder : {"/var/lock", "/run/lock"}) {
@@ -78,6 +83,7 @@ struct KermitSession::Impl {
         killTimer.setSingleShot(true);
         killTimer.setInterval(kEndGraceMs);
         QObject::connect(&killTimer, &QTimer::timeout, session, [this] { process.kill(); });
+        QObject::connect(&process, &QProcess::started, session, [this] { pid = process.processId(); });
         QObject::connect(&process, &QProcess::readyReadStandardOutput, session, [this] { readOutput(); });
         QObject::connect(&process, &QProcess::finished, session,
                          [this](int code, QProcess::ExitStatus status) { ended(status == QProcess::NormalExit, code); });
@@ -106,7 +112,8 @@ struct KermitSession::Impl {
             removeLocksOf(pid);
         scriptFolder.reset();
         SendResult result = output->result(normally, code);
-        if (cancelled) {
+        // A request to stop that came once every file was acknowledged stopped nothing.
+        if (cancelled && result.outcome != SendOutcome::Sent) {
             result.outcome = SendOutcome::Cancelled;
             result.failedFile = output->fileUnderWay();
         } else if (process.error() == QProcess::FailedToStart) {
@@ -187,7 +194,7 @@ void KermitSession::start(const SendRequest& request)
     // itself and says what the calculator holds.
     process.setChildProcessModifier([] { ::setpgid(0, 0); });
     process.start();
-    impl_->pid = process.processId();
+    impl_->pid = process.processId(); // 0 until the fork; `started` sets it again
 }
 
 void KermitSession::cancel()

@@ -40,6 +40,16 @@ std::string readWhole(const fs::path& file)
 
 } // namespace
 
+std::optional<std::string> directoryFileOf(const fs::path& folder)
+{
+    std::error_code ec;
+    const std::string name = directoryFileName(fs::absolute(folder, ec).lexically_normal());
+    const fs::directory_entry entry(folder / name, ec);
+    if (ec || !isTransferFile(entry))
+        return std::nullopt;
+    return name;
+}
+
 std::vector<SendFile> filesToSend(const fs::path& folder, bool directoryOnly)
 {
     std::error_code ec;
@@ -48,12 +58,12 @@ std::vector<SendFile> filesToSend(const fs::path& folder, bool directoryOnly)
     const fs::path installer = folder / kInstallerFile;
     const bool haveInstaller = fs::is_regular_file(installer, ec);
     if (directoryOnly) {
-        const std::string name = directoryFileName(fs::absolute(folder, ec).lexically_normal());
-        const fs::directory_entry entry(folder / name, ec);
-        if (!haveInstaller || ec || !isTransferFile(entry))
-            throw Error("A pasta " + folder.string() + " não tem o arquivo de diretório " + name +
+        const std::optional<std::string> name = directoryFileOf(folder);
+        if (!haveInstaller || !name)
+            throw Error("A pasta " + folder.string() + " não tem o arquivo de diretório " +
+                        directoryFileName(fs::absolute(folder, ec).lexically_normal()) +
                         ": gere os arquivos com o diretório (--diretorio, ou \"Gerar também um diretório\")");
-        return {{name, name, sizeOf(entry.path())}};
+        return {{*name, *name, sizeOf(folder / *name)}};
     }
     const std::string_view purged = haveInstaller ? purgedInstallerName(readWhole(installer)) : std::string_view();
     if (purged.empty())

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ struct SendFile {
     std::string calculatorName; // the variable the transfer makes, the name the installer expects
     std::int64_t size = 0;
 };
+
+// The name of the folder's directory file, when it holds one (a transfer file under the name the
+// generation gives it), so that "only the directory file" can be offered.
+std::optional<std::string> directoryFileOf(const std::filesystem::path& folder);
 
 // The set: the section files HP0000, HP0001, ... in their order, under their own names, and the
 // installer last, under the name its own last PURGE removes ("instala" or "INSTALA"); Original.txt

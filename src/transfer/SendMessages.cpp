@@ -84,7 +84,8 @@ std::string sendMessage(const SendResult& result, const SendRequest& request, co
     case SendFailure::DeviceBusy:
         return device + " está em uso por outro programa (" + result.reason + "): feche-o e tente de novo";
     case SendFailure::NoAnswer:
-        return "A calculadora não respondeu em " + device + " em " + std::to_string(seconds) + " segundos (" + state +
+        return "A calculadora não respondeu em " + device + " em " + std::to_string(seconds) +
+               (seconds == 1 ? " segundo (" : " segundos (") + state +
                "): ponha-a no modo servidor Kermit (" + kServerModeHowTo +
                ") e confira o cabo e a velocidade (" + std::to_string(request.speed) + ", a mesma na calculadora)";
     case SendFailure::Refused:

@@ -13,7 +13,7 @@ namespace quelmaro {
 
 // How to put each model in Kermit server mode, as the messages and the help say it.
 inline constexpr const char* kServerModeHowTo =
-    "na HP 48S/SX, ← I/O e SERVE; na HP 48G/GX, → I/O e \"Start Server\"";
+    "HP 48S/SX: ← I/O e SERVE; HP 48G/GX: → I/O e \"Start Server\"";
 
 // The message of a transfer's end (sent, failed or cancelled).
 std::string sendMessage(const SendResult& result, const SendRequest& request, const std::vector<SendFile>& files);

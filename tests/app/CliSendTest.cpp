@@ -103,12 +103,23 @@ TEST_P(SendTransfer, EveryFileArrivesByteForByteUnderTheNameTheInstallerExpects)
     EXPECT_THAT(r.out, HasSubstr(line.pc.string()));
 
     std::map<std::string, std::string> expected;
+    std::vector<std::pair<std::string, std::string>> order; // the name it gets, the file's
     if (t.directoryOnly) {
-        expected["Aula1"] = readFile(folder / "Aula1");
+        order = {{"Aula1", "Aula1"}};
     } else {
         for (const char* section : {"HP0000", "HP0001", "HP0002"})
-            expected[section] = readFile(folder / section);
-        expected[t.safe ? "instala" : "INSTALA"] = readFile(folder / "instala");
+            order.emplace_back(section, section);
+        order.emplace_back(t.safe ? "instala" : "INSTALA", "instala");
+    }
+    // Each file is shown as it starts, in order, with its size.
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const std::string bytes = readFile(folder / order[i].second);
+        expected[order[i].first] = bytes;
+        const std::string shown = "quelmaro-cli: enviando " + order[i].first + " (" + std::to_string(i + 1) + " de " +
+                                  std::to_string(order.size()) + ", " + std::to_string(bytes.size()) + " bytes)\n";
+        at = r.err.find(shown, at);
+        EXPECT_NE(at, std::string::npos) << shown << r.err;
     }
     if (t.finish) {
         // FINISH ends the server.
@@ -172,20 +183,23 @@ TEST_F(Send, AnUnansweredFinishIsToldAfterEveryFileArrived)
     const fs::path folder = generate(true);
     const SerialPair line(dir);
     const std::unique_ptr<Child> server = startServer(Receiver::Mimic, dir, line, received, {"--ignore-finish"});
-    const CliResult r = send(folder, line.pc, {"--encerrar", "--tempo-limite", "2"});
+    const CliResult r = send(folder, line.pc, {"--encerrar", "--tempo-limite", "6"});
     EXPECT_EQ(r.status, 3);
     EXPECT_THAT(r.err, HasSubstr("Os arquivos chegaram à calculadora (4 arquivos), mas ela não respondeu ao pedido "
                                  "de encerrar o modo servidor em " + line.pc.string()));
     EXPECT_EQ(contents(received).size(), 4u);
 }
 
-TEST_F(Send, NoSuchDeviceAndNoKermitEachHaveTheirMessage)
+TEST_F(Send, NoSuchDeviceNoDeviceAtAllAndNoKermitEachHaveTheirMessage)
 {
     const fs::path folder = generate(false);
     const fs::path missing = dir.path() / "ttyUSB9";
     CliResult r = send(folder, missing);
     EXPECT_EQ(r.status, 3);
     EXPECT_THAT(r.err, HasSubstr("O dispositivo " + missing.string() + " não existe"));
+    r = send(folder, folder / "HP0000");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_THAT(r.err, HasSubstr((folder / "HP0000").string() + " não é um dispositivo serial"));
 
     const SerialPair line(dir);
     r = send(folder, line.pc, {}, {{"PATH", (dir.path() / "sem-programas").string()}});

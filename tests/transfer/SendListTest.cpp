@@ -82,6 +82,7 @@ TEST_F(SendList, TheDirectoryFileAloneUnderItsName)
     const fs::path folder = generate(twoSections, false, true);
     const std::vector<SendFile> files = filesToSend(folder, true);
     EXPECT_THAT(names(files), ElementsAre(Pair("NotasDeAula", "NotasDeAula")));
+    EXPECT_EQ(directoryFileOf(folder), "NotasDeAula");
     // Without the option the set goes, and the directory file stays.
     EXPECT_EQ(filesToSend(folder, false).size(), 3u);
 }
@@ -101,6 +102,7 @@ TEST_F(SendList, SectionNumbersPastFourDigitsComeAfterTheOthers)
 TEST_F(SendList, AFolderWithoutASetOrWithoutItsDirectoryFileIsRefusedWithWhatToDo)
 {
     const fs::path folder = generate(twoSections, false, false);
+    EXPECT_EQ(directoryFileOf(folder), std::nullopt);
     EXPECT_THAT([&] { filesToSend(folder, true); },
                 ::testing::ThrowsMessage<Error>(HasSubstr("não tem o arquivo de diretório NotasDeAula")));
     fs::remove(folder / "instala");
