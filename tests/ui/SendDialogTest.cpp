@@ -22,6 +22,7 @@ namespace quelmaro::test {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 const std::string kExample = "Lista de exercicios\r\n" + SEP + "\r\nVetores:\r\nSoma de dois vetores\r\n"
                              "Produto escalar\r\n\r\n" + SEP + "\r\nMatrizes:\r\nDeterminante 2x2";
@@ -95,7 +96,9 @@ TEST_F(SendDialogTest, OffersTheSystemsPortsAnyDeviceAndTheSetAt9600)
     EXPECT_TRUE(d.rbConjunto->isChecked());
     EXPECT_FALSE(d.cbEncerrar->isChecked());
     EXPECT_EQ(d.btCancelar->text(), "&Fechar");
+    // What to do first, on either model.
     EXPECT_THAT(d.lbSituacao->text().toStdString(), HasSubstr("modo servidor"));
+    EXPECT_THAT(d.lbSituacao->text().toStdString(), HasSubstr("HP 48G/GX"));
 
     // Any device may be typed: an emulator's pseudo-terminal is no serial port of the system.
     d.edDispositivo->clear();
@@ -211,6 +214,7 @@ TEST_F(SendDialogTest, RemembersTheDeviceAndSpeedAndReportsAMissingDevice)
         EXPECT_THAT(dialogs.seen()[0].text.toStdString(), HasSubstr(device));
         EXPECT_EQ(d.btCancelar->text(), "&Fechar");
         EXPECT_TRUE(d.btEnviar->isEnabled());
+        EXPECT_THAT(d.lbSituacao->text().toStdString(), HasSubstr("modo servidor"));
     }
     SendDialog& again = open(folder);
     EXPECT_EQ(again.edDispositivo->text().toStdString(), device);
@@ -436,6 +440,13 @@ TEST_F(SendDialogTest, AFileTheCalculatorRefusesIsTheErrorReportWithItsMessage)
     EXPECT_EQ(d.lbSituacao->text(), dialogs.seen()[0].text.chopped(1)); // the report adds the final stop
     EXPECT_TRUE(d.btEnviar->isEnabled());
     EXPECT_TRUE(d.edDispositivo->isEnabled());
+
+    // Tried again on a device that is gone: the earlier ending does not stay beside the new report.
+    d.edDispositivo->setText(QString::fromStdString((dir.path() / "ttyUSB9").string()));
+    QTest::mouseClick(d.btEnviar, Qt::LeftButton);
+    ASSERT_EQ(dialogs.seen().size(), 2u);
+    EXPECT_THAT(dialogs.seen()[1].text.toStdString(), HasSubstr("não existe"));
+    EXPECT_THAT(d.lbSituacao->text().toStdString(), Not(HasSubstr("recusou")));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "document/Error.h"
 #include "identity/Identity.h"
 #include "transfer/SendList.h"
+#include "transfer/SendMessages.h"
 #include "ui/widgets/WindowFont.h"
 #include "ui/window/ErrorReport.h"
 #include "ui/window/PageParts.h"
@@ -41,7 +42,8 @@ QSettings programSettings()
     return QSettings(QString::fromLatin1(identity::kName), QString::fromLatin1(identity::kName));
 }
 
-const QString kReady = QStringLiteral("Ponha a calculadora no modo servidor Kermit e escolha Enviar.");
+const QString kReady = QStringLiteral("Ponha a calculadora no modo servidor Kermit (%1) e escolha Enviar.")
+                           .arg(QString::fromUtf8(kServerModeHowTo));
 const QString kDeviceKey = QStringLiteral("envio/dispositivo");
 const QString kSpeedKey = QStringLiteral("envio/velocidade");
 
@@ -50,20 +52,10 @@ QString shownPath(const std::filesystem::path& path)
     return QFile::decodeName(QByteArray::fromStdString(path.string()));
 }
 
-// The directory file's name when the folder holds the one a run wrote, as the transfer finds it.
-QString directoryFile(const std::filesystem::path& folder)
-{
-    try {
-        return QString::fromStdString(filesToSend(folder, true).front().calculatorName);
-    } catch (const Error&) {
-        return {};
-    }
-}
-
 } // namespace
 
 SendDialog::SendDialog(std::filesystem::path folder, QWidget* parent)
-    : QDialog(parent), folder_(std::move(folder)), directoryFile_(directoryFile(folder_))
+    : QDialog(parent), folder_(std::move(folder)), directoryFile_(QString::fromStdString(directoryFileOf(folder_).value_or(std::string())))
 {
     setWindowTitle(QStringLiteral("Enviar para a calculadora"));
     setFont(windowFont());
@@ -110,8 +102,8 @@ SendDialog::SendDialog(std::filesystem::path folder, QWidget* parent)
     pbEnvio->setTextVisible(false);
     lbSituacao = new QLabel(kReady, this);
     lbSituacao->setWordWrap(true);
-    // Room for a message of two lines, so that the dialog does not grow when one comes.
-    lbSituacao->setMinimumHeight(2 * lbSituacao->fontMetrics().lineSpacing());
+    // Room for a message of three lines, so that the dialog does not grow when one comes.
+    lbSituacao->setMinimumHeight(3 * lbSituacao->fontMetrics().lineSpacing());
     lbSituacao->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* buttons = new QDialogButtonBox(this);
@@ -231,7 +223,13 @@ void SendDialog::send()
     pbEnvio->setValue(0);
     // Kept even when the send fails: the user mends the cause and sends again.
     rememberChoices();
-    session_.start(wanted);
+    try {
+        session_.start(wanted);
+    } catch (...) {
+        // Nothing was sent: no earlier send's ending stays in view beside the report.
+        lbSituacao->setText(kReady);
+        throw;
+    }
     setSending(true);
     lbSituacao->setText(QStringLiteral("Enviando para %1...").arg(edDispositivo->text().trimmed()));
 }
