@@ -383,10 +383,14 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowTransfer{"MimicDirectoryAndFinish", Receiver::Mimic, false, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Cancelar while C-Kermit waits for a calculator that does not answer: C-Kermit ends at once, the
-// dialog says to press CANCEL on the calculator, nothing stays behind, and the same line sends
-// again once the calculator answers.
-TEST_F(SendDialogTest, CancelarEndsCKermitAtOnceAndLeavesTheLineFree)
+// Cancelar, Esc or the window's close box while C-Kermit waits for a calculator that does not
+// answer: C-Kermit ends at once, the dialog stays to say to press CANCEL on the calculator, nothing
+// stays behind, and the same line sends again once the calculator answers.
+enum class Stop { Cancelar, Esc, CloseBox };
+
+class SendStopped : public SendDialogTest, public ::testing::WithParamInterface<Stop> {};
+
+TEST_P(SendStopped, EndsCKermitAtOnceAndLeavesTheLineFree)
 {
     const ScratchTemp scratch(dir.path() / "tmp");
     const SerialPair line(dir);
@@ -400,7 +404,17 @@ TEST_F(SendDialogTest, CancelarEndsCKermitAtOnceAndLeavesTheLineFree)
                                 static_cast<int>(kPatience.count() * 1000)));
     EXPECT_EQ(childrenNamed("kermit").size(), 1u);
     const auto cancelled = std::chrono::steady_clock::now();
-    QTest::mouseClick(d.btCancelar, Qt::LeftButton);
+    switch (GetParam()) {
+    case Stop::Cancelar:
+        QTest::mouseClick(d.btCancelar, Qt::LeftButton);
+        break;
+    case Stop::Esc:
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        break;
+    case Stop::CloseBox:
+        EXPECT_FALSE(d.close());
+        break;
+    }
     ASSERT_TRUE(sendEnds(d));
     EXPECT_LT(std::chrono::steady_clock::now() - cancelled, std::chrono::seconds(20));
     EXPECT_THAT(d.lbSituacao->text().toStdString(), HasSubstr("pressione CANCEL"));
@@ -418,6 +432,13 @@ TEST_F(SendDialogTest, CancelarEndsCKermitAtOnceAndLeavesTheLineFree)
     EXPECT_EQ(contents(received).size(), 3u) << d.lbSituacao->text().toStdString();
     EXPECT_FALSE(d.lbSituacao->font().bold());
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, SendStopped, ::testing::Values(Stop::Cancelar, Stop::Esc, Stop::CloseBox),
+                         [](const auto& info) {
+                             return std::string(info.param == Stop::Cancelar ? "Cancelar"
+                                                : info.param == Stop::Esc    ? "Esc"
+                                                                             : "CloseBox");
+                         });
 
 // A failure C-Kermit meets on the way is the window's error report, with the calculator's message,
 // and the dialog is given back to try again.
