@@ -55,6 +55,17 @@ bool isPlainFile(const fs::directory_entry& entry)
     return fs::is_regular_file(status) || fs::is_symlink(status);
 }
 
+// A file the run writes: it starts with the transfer header. Links are not read.
+bool isTransferFile(const fs::directory_entry& entry)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(entry.symlink_status(ec)))
+        return false;
+    std::ifstream in(entry.path(), std::ios::binary);
+    char start[5] = {};
+    return in.read(start, sizeof start) && std::string_view(start, sizeof start) == "%%HP:";
+}
+
 bool isEmptyFolder(const fs::path& folder)
 {
     std::error_code ec;
@@ -66,16 +77,6 @@ bool isEmptyFolder(const fs::path& folder)
 std::string unchangedNote(const fs::path& destination)
 {
     return " (nada foi gravado: a pasta " + destination.string() + " ficou como estava)";
-}
-
-bool isTransferFile(const fs::directory_entry& entry)
-{
-    std::error_code ec;
-    if (!fs::is_regular_file(entry.symlink_status(ec)))
-        return false;
-    std::ifstream in(entry.path(), std::ios::binary);
-    char start[5] = {};
-    return in.read(start, sizeof start) && std::string_view(start, sizeof start) == "%%HP:";
 }
 
 bool isSetFileName(const std::string& name)

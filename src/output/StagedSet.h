@@ -33,9 +33,6 @@ namespace quelmaro {
 // What a failed run's message adds: the destination holds what it held before.
 std::string unchangedNote(const std::filesystem::path& destination);
 
-// Whether the file is one the run writes: it starts with the transfer header. Links are not read.
-bool isTransferFile(const std::filesystem::directory_entry& entry);
-
 // Whether a file name is one that a run writes: Original.txt, instala, HP and four digits or more.
 bool isSetFileName(const std::string& name);
 

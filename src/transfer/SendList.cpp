@@ -4,6 +4,7 @@
 #include "output/DirectoryFile.h"
 #include "output/InstallerFile.h"
 #include "output/StagedSet.h"
+#include "output/TransferHeader.h"
 
 #include <algorithm>
 #include <fstream>
@@ -29,6 +30,18 @@ std::int64_t sizeOf(const fs::path& file)
     return static_cast<std::int64_t>(size);
 }
 
+// A file the generation wrote: it starts with the transfer header. Links are not read.
+bool isTransferFile(const fs::path& file)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(file, ec)))
+        return false;
+    const std::string start = transferHeader({}).substr(0, 5); // "%%HP:", whatever the options
+    std::string read(start.size(), '\0');
+    std::ifstream in(file, std::ios::binary);
+    return in.read(read.data(), static_cast<std::streamsize>(read.size())) && read == start;
+}
+
 std::string readWhole(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
@@ -44,8 +57,7 @@ std::optional<std::string> directoryFileOf(const fs::path& folder)
 {
     std::error_code ec;
     const std::string name = directoryFileName(fs::absolute(folder, ec).lexically_normal());
-    const fs::directory_entry entry(folder / name, ec);
-    if (ec || !isTransferFile(entry))
+    if (ec || !isTransferFile(folder / name))
         return std::nullopt;
     return name;
 }

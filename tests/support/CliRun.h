@@ -17,7 +17,7 @@ struct CliSetup {
     std::filesystem::path input = "/dev/null"; // standard input
     std::filesystem::path output{};            // standard output into this file (/dev/full...); empty: kept
     bool outputClosed = false;                 // standard output closed, as a caller may leave it
-    std::vector<std::string> wrapper{};        // a command the program runs under (setpriv ...)
+    std::vector<std::string> wrapper{};        // a command that runs the program: setpriv, prlimit...
 };
 
 struct CliResult {

@@ -1,8 +1,8 @@
 #pragma once
-// The far end of a serial line, for the tests that send to the calculator: a socat pseudo-terminal
-// pair, and on the calculator's end the real C-Kermit in server mode with the HP 48's limits or
-// kermit_mimic (support/kermit_mimic.cpp), the tests' own stand-in that drops any packet over 94
-// bytes as the calculator does. A test target that starts the mimic defines KERMIT_MIMIC as its path.
+// A calculator at the other end of a socat pseudo-terminal pair, for the tests of sending: the pair,
+// the server on the calculator's end (the real C-Kermit in server mode with the HP 48's limits, or
+// kermit_mimic, the tests' own stand-in that drops any packet over 94 bytes as the calculator
+// does), and the processes that run them. Define KERMIT_MIMIC as the stand-in's path.
 
 #include "support/TempDir.h"
 
@@ -11,7 +11,6 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -179,8 +178,7 @@ private:
 
 enum class Receiver { CKermit, Mimic };
 
-// The calculator's server, storing what it receives into `folder`: C-Kermit with the HP 48's limits,
-// or kermit_mimic (the test target defines KERMIT_MIMIC as its path).
+// The calculator's server, storing what it receives into `folder`.
 inline std::unique_ptr<Child> startServer(Receiver receiver, const TempDir& dir, const SerialPair& line,
                                    const std::filesystem::path& folder, const std::vector<std::string>& mimicOptions = {})
 {
@@ -209,21 +207,5 @@ inline std::unique_ptr<Child> startServer(Receiver receiver, const TempDir& dir,
     return server;
 }
 
-inline std::map<std::string, std::string> contents(const std::filesystem::path& folder)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        files[entry.path().filename().string()] = readFile(entry.path());
-    return files;
-}
-
-inline std::vector<std::string> entries(const std::filesystem::path& folder)
-{
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
-        names.push_back(it->path().filename().string());
-    return names;
-}
 
 } // namespace quelmaro::test

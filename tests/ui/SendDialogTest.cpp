@@ -269,6 +269,15 @@ private:
     QByteArray saved_;
 };
 
+// The files in a folder, by name, with their bytes.
+std::map<std::string, std::string> filesIn(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files[entry.path().filename().string()] = readFile(entry.path());
+    return files;
+}
+
 // The processes this one started that are still there (kermit, once a send has ended, must not be).
 std::vector<std::string> childrenNamed(const std::string& name)
 {
@@ -358,7 +367,7 @@ TEST_P(WindowSend, EveryFileArrivesByteForByteUnderTheNameTheInstallerExpects)
             expected[section] = readFile(folder / section);
         expected[t.safe ? "instala" : "INSTALA"] = readFile(folder / "instala");
     }
-    EXPECT_EQ(contents(received), expected);
+    EXPECT_EQ(filesIn(received), expected);
     const std::string count = std::to_string(expected.size());
     EXPECT_EQ(counts.toStdString(), count + " de " + count + " arquivos enviados");
     EXPECT_THAT(files.toStdString(), HasSubstr(t.directoryOnly ? "Aula1" : t.safe ? "instala" : "INSTALA"));
@@ -371,7 +380,7 @@ TEST_P(WindowSend, EveryFileArrivesByteForByteUnderTheNameTheInstallerExpects)
     } else {
         EXPECT_TRUE(server->running());
     }
-    EXPECT_THAT(entries(dir.path() / "tmp"), ::testing::IsEmpty());
+    EXPECT_THAT(filesIn(dir.path() / "tmp"), ::testing::IsEmpty());
     EXPECT_FALSE(std::filesystem::exists(line.lockFile()));
     EXPECT_THAT(childrenNamed("kermit"), ::testing::IsEmpty());
 }
@@ -422,14 +431,14 @@ TEST_P(SendStopped, EndsCKermitAtOnceAndLeavesTheLineFree)
     EXPECT_TRUE(d.isVisible()); // it stays, to say so
     EXPECT_EQ(d.btCancelar->text(), "&Fechar");
     EXPECT_THAT(childrenNamed("kermit"), ::testing::IsEmpty());
-    EXPECT_THAT(entries(dir.path() / "tmp"), ::testing::IsEmpty());
+    EXPECT_THAT(filesIn(dir.path() / "tmp"), ::testing::IsEmpty());
     EXPECT_FALSE(std::filesystem::exists(line.lockFile()));
 
     const std::filesystem::path received = dir.path() / "recebidos";
     const std::unique_ptr<Child> server = startServer(Receiver::Mimic, dir, line, received);
     QTest::mouseClick(d.btEnviar, Qt::LeftButton);
     ASSERT_TRUE(sendEnds(d));
-    EXPECT_EQ(contents(received).size(), 3u) << d.lbSituacao->text().toStdString();
+    EXPECT_EQ(filesIn(received).size(), 3u) << d.lbSituacao->text().toStdString();
     EXPECT_FALSE(d.lbSituacao->font().bold());
 }
 
