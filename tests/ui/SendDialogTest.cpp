@@ -1,5 +1,6 @@
-// "Enviar para a calculadora...": the success panel's button, the dialog's controls and what it
-// remembers, and a send to C-Kermit's server on the far end of a pseudo-terminal pair.
+// "Enviar para a calculadora...": the success panel's button, the dialog's controls, keys and what
+// it remembers, and real sends over a socat pair (support/SerialLine.h) to C-Kermit's server or the
+// calculator's stand-in: the files byte for byte, the stops, the failures in the error report.
 
 #include "support/CliRun.h"
 #include "support/SerialLine.h"
