@@ -370,7 +370,8 @@ TEST_P(WindowSend, EveryFileArrivesByteForByteUnderTheNameTheInstallerExpects)
     }
     EXPECT_EQ(filesIn(received), expected);
     const std::string count = std::to_string(expected.size());
-    EXPECT_EQ(counts.toStdString(), count + " de " + count + " arquivos enviados");
+    EXPECT_EQ(counts.toStdString(),
+              count + " de " + count + (expected.size() == 1 ? " arquivo enviado" : " arquivos enviados"));
     EXPECT_THAT(files.toStdString(), HasSubstr(t.directoryOnly ? "Aula1" : t.safe ? "instala" : "INSTALA"));
     EXPECT_THAT(ending.toStdString(), HasSubstr(line.pc.string()));
     EXPECT_GE(bar.size(), expected.size()); // the bar moved with each file, not only at the end

@@ -249,7 +249,10 @@ void SendDialog::showProgress(const SendProgress& progress)
     }
     pbEnvio->setValue(std::min(value, pbEnvio->maximum()));
     lbArquivo->setText(progress.file.empty() ? QString() : file);
-    lbContagem->setText(QStringLiteral("%1 de %2 arquivos enviados").arg(progress.filesDone).arg(progress.fileCount));
+    lbContagem->setText((progress.fileCount == 1 ? QStringLiteral("%1 de %2 arquivo enviado")
+                                                 : QStringLiteral("%1 de %2 arquivos enviados"))
+                            .arg(progress.filesDone)
+                            .arg(progress.fileCount));
 }
 
 void SendDialog::showEnd(SendOutcome outcome, const QString& message)
