@@ -81,6 +81,10 @@ OutputOptionsPage::OutputOptionsPage(QWidget* stack) : QWidget(stack)
     sbSucesso->setFixedSize(85, 25);
     pnGeraArq->addButton(sbSucesso);
     sbSucesso->hide();
+    btEnviarCalculadora = new QPushButton(QStringLiteral("Enviar para a &calculadora..."), pnGeraArq);
+    btEnviarCalculadora->setFixedSize(174, 25);
+    pnGeraArq->addButton(btEnviarCalculadora);
+    btEnviarCalculadora->hide();
     // Inside the panel's frame, with a margin of its own.
     pnProgresso = new QFrame(pnGeraArq);
     pnProgresso->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -121,6 +125,7 @@ OutputOptionsPage::OutputOptionsPage(QWidget* stack) : QWidget(stack)
                       "visualizador VerTxt: uma só transferência"},
         {btVisualizar, "Mostra cada seção como a calculadora vai guardá-la, e o menu do visualizador"},
         {sbSucesso, "Fecha esta mensagem"},
+        {btEnviarCalculadora, "Envia os arquivos gerados à calculadora pelo cabo serial (Kermit)"},
     });
 }
 

@@ -50,6 +50,7 @@ public:
     QLabel* lbNomeArquivo;
     SpeedButton* sbSucesso;
     QLabel* lbMemoria;
+    QPushButton* btEnviarCalculadora;
     QFrame* pnProgresso;
     QProgressBar* pbProgresso;
 

@@ -107,6 +107,7 @@ public:
     QLabel* lbNomeArquivo;
     SpeedButton* sbSucesso;
     QLabel* lbMemoria;
+    QPushButton* btEnviarCalculadora;
     QFrame* pnProgresso;
     QProgressBar* pbProgresso;
 
@@ -135,6 +136,7 @@ public:
     void sbAnalisaTextoClick();
     void sbGerarArquivosClick();
     void btVisualizarClick();
+    void btEnviarCalculadoraClick();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -187,6 +189,7 @@ private:
         bool more = false;
         QString message;
     } typedUnmapped_;
+    std::filesystem::path generatedFolder_; // the folder the last run wrote, which the send dialog sends
 };
 
 } // namespace quelmaro

@@ -19,6 +19,7 @@
 #include "ui/editor/PlainTextEditor.h"
 #include "ui/window/OutputOptionsPage.h"
 #include "ui/window/ProblemsDialog.h"
+#include "ui/window/SendDialog.h"
 #include "ui/widgets/RadioGroup.h"
 #include "ui/widgets/SearchAnimation.h"
 #include "ui/widgets/SpeedButton.h"
@@ -553,10 +554,19 @@ void TfrPrincipal::sbGerarArquivosClick()
     if (result == GenerationResult::Written) {
         state_.generation = GenerationPhase::Finished;
         updateButtons();
+        // Offered once the run is over, so that the dialog always gets the folder it wrote.
+        generatedFolder_ = host.destination();
+        btEnviarCalculadora->show();
         reTexto->markUnmodified();
         written_ = WrittenSet{host.read(), folder};
         sbMensagens->showMessage(QStringLiteral("Arquivos gravados em ") + folder);
     }
+}
+
+void TfrPrincipal::btEnviarCalculadoraClick()
+{
+    SendDialog dialog(generatedFolder_, this);
+    dialog.exec();
 }
 
 void TfrPrincipal::btVisualizarClick()

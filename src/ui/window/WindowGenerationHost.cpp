@@ -139,6 +139,7 @@ void WindowGenerationHost::started(int lineCount)
     page_.pbProgresso->setValue(1);
     shownPosition_ = lastPosition_ = 1;
     step_ = std::max(1, lineCount / kBarSteps);
+    page_.btEnviarCalculadora->hide(); // offered again once this run is over
     page_.pnGeraArq->show();
     page_.pnGeraArq->raise();
 }
