@@ -326,7 +326,8 @@ SetMemory MemoryTally::result()
         return memory;
     }
     const Nibbles viewer = variableNibbles(kViewerName.size(), viewer_);
-    held += viewer + variableNibbles(kTargetListName.size(), toList_) + variableNibbles(kSourceListName.size(), fromList_);
+    held += viewer + variableNibbles(kTargetListName.size(), toList_) +
+            variableNibbles(kSourceListName.size(), fromList_);
     // The run writes the sections in order; a folder lists them in any.
     std::ranges::sort(sections_, {}, &Section::number);
     Nibbles growth = 0;

@@ -5,29 +5,44 @@
 
 namespace quelmaro {
 
+namespace {
+
+constexpr std::string_view kSectionFileStart = "HP";
+constexpr std::size_t kNumberDigits = 4;
+
+// What follows "HP" in a name that starts so; empty for any other.
+std::string_view digitsOf(std::string_view name)
+{
+    return name.starts_with(kSectionFileStart) ? name.substr(kSectionFileStart.size()) : std::string_view();
+}
+
+} // namespace
+
 std::string numberText(int number)
 {
     const std::string digits = std::to_string(number);
-    return digits.size() >= 4 ? digits : std::string(4 - digits.size(), '0') + digits;
+    return digits.size() >= kNumberDigits ? digits : std::string(kNumberDigits - digits.size(), '0') + digits;
 }
 
 std::string sectionFileName(int number)
 {
-    return "HP" + numberText(number);
+    return std::string(kSectionFileStart) + numberText(number);
 }
 
 int sectionFileNumber(std::string_view name)
 {
+    const std::string_view digits = digitsOf(name);
     int number = -1;
-    if (!name.starts_with("HP") || std::from_chars(name.data() + 2, name.data() + name.size(), number).ec != std::errc())
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), number).ec != std::errc())
         return -1;
     return number >= 0 && sectionFileName(number) == name ? number : -1;
 }
 
 bool isSectionFileName(std::string_view name)
 {
-    return name.size() >= 6 && name.starts_with("HP") &&
-           std::all_of(name.begin() + 2, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const std::string_view digits = digitsOf(name);
+    return digits.size() >= kNumberDigits &&
+           std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool isSetFileName(std::string_view name)
