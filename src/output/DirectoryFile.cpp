@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 
 namespace quelmaro {
 
@@ -36,6 +37,16 @@ std::string directoryFileName(const std::filesystem::path& destination)
     if (isReserved(name))
         name = name.substr(0, kMaxNameLength - 2) + "~1";
     return name;
+}
+
+bool isDirectoryFile(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(file, ec)))
+        return false;
+    std::ifstream in(file, std::ios::binary);
+    char start[kTransferHeaderStart.size()] = {};
+    return in.read(start, sizeof start) && std::string_view(start, sizeof start) == kTransferHeaderStart;
 }
 
 void writeDirectory(FileSink& set, const std::string& name, const TextLines& text,

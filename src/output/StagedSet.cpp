@@ -2,13 +2,12 @@
 
 #include "document/Error.h"
 #include "document/FileWriter.h"
+#include "output/DirectoryFile.h"
 #include "output/SetNames.h"
-#include "output/TransferHeader.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -24,17 +23,6 @@ bool isPlainFile(const fs::directory_entry& entry)
     std::error_code ec;
     const fs::file_status status = entry.symlink_status(ec);
     return fs::is_regular_file(status) || fs::is_symlink(status);
-}
-
-// A file the run writes: it starts with the transfer header. Links are not read.
-bool isTransferFile(const fs::directory_entry& entry)
-{
-    std::error_code ec;
-    if (!fs::is_regular_file(entry.symlink_status(ec)))
-        return false;
-    std::ifstream in(entry.path(), std::ios::binary);
-    char start[kTransferHeaderStart.size()] = {};
-    return in.read(start, sizeof start) && std::string_view(start, sizeof start) == kTransferHeaderStart;
 }
 
 [[noreturn]] void failUnchanged(const fs::path& path, int cause, const fs::path& destination)
@@ -133,7 +121,7 @@ bool StagedSet::isOwnFile(const fs::directory_entry& entry) const
     const std::string name = entry.path().filename().string();
     if (isSetFileName(name))
         return isPlainFile(entry);
-    return name == directoryName_ && isTransferFile(entry);
+    return name == directoryName_ && isDirectoryFile(entry.path());
 }
 
 bool StagedSet::wasFound(const fs::directory_entry& entry) const

@@ -3,7 +3,6 @@
 #include "document/Error.h"
 #include "output/DirectoryFile.h"
 #include "output/SetNames.h"
-#include "output/TransferHeader.h"
 
 #include <algorithm>
 #include <fstream>
@@ -24,17 +23,6 @@ std::int64_t sizeOf(const fs::path& file)
     return static_cast<std::int64_t>(size);
 }
 
-// A file the generation wrote: it starts with the transfer header. Links are not read.
-bool isTransferFile(const fs::path& file)
-{
-    std::error_code ec;
-    if (!fs::is_regular_file(fs::symlink_status(file, ec)))
-        return false;
-    std::string read(kTransferHeaderStart.size(), '\0');
-    std::ifstream in(file, std::ios::binary);
-    return in.read(read.data(), static_cast<std::streamsize>(read.size())) && read == kTransferHeaderStart;
-}
-
 std::string readWhole(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
@@ -50,7 +38,7 @@ std::optional<std::string> directoryFileOf(const fs::path& folder)
 {
     std::error_code ec;
     const std::string name = directoryFileName(fs::absolute(folder, ec).lexically_normal());
-    if (ec || !isTransferFile(folder / name))
+    if (ec || !isDirectoryFile(folder / name))
         return std::nullopt;
     return name;
 }

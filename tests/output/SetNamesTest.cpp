@@ -65,6 +65,28 @@ TEST(SetFileNames, AreTheCopyTheSectionFilesAndTheInstaller)
     EXPECT_FALSE(isSetFileName("HP12"));
 }
 
+struct PurgeCase {
+    const char* installerEnd;
+    const char* name;
+};
+
+class PurgedInstallerNames : public ::testing::TestWithParam<PurgeCase> {};
+
+TEST_P(PurgedInstallerNames, AreReadFromTheLastPurge)
+{
+    const std::string installer = std::string("%%HP: T(3)A(D)F(.);\r\n\\<< CLLCD\r\n") + GetParam().installerEnd;
+    EXPECT_EQ(purgedInstallerName(installer), GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PurgedInstallerNames,
+    ::testing::Values(PurgeCase{"{ LOrigem LDestino INSTALA } PURGE\r\n\\>>", "INSTALA"},
+                      PurgeCase{"{ LOrigem LDestino instala } PURGE\r\n\\>>", "instala"},
+                      PurgeCase{"'instala' PURGE\r\n\\>>", "instala"},
+                      PurgeCase{"{ LOrigem LDestino INSTALAR } PURGE\r\n\\>>", ""},
+                      PurgeCase{"{ instala } PURGE\r\n{ LOrigem } PURGE\r\n\\>>", ""},
+                      PurgeCase{"\\>>", ""}));
+
 struct EntryCase {
     const char* labelLine;
     bool indexing;
