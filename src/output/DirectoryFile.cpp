@@ -14,11 +14,19 @@ namespace quelmaro {
 
 namespace {
 
+std::string upperCase(std::string_view text)
+{
+    std::string upper(text);
+    std::ranges::transform(upper, upper.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return upper;
+}
+
 bool isReserved(const std::string& name)
 {
-    std::string upper = name;
-    std::ranges::transform(upper, upper.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return isBuiltinName(name) || isInstallerName(name) || isInstallerName(upper) || upper == "ORIGINAL";
+    const std::string upper = upperCase(name);
+    // The copy of the text, without its extension, which no calculator name has.
+    const std::string original = upperCase(kOriginalFile.substr(0, kOriginalFile.find('.')));
+    return isBuiltinName(name) || isInstallerName(name) || isInstallerName(upper) || upper == original;
 }
 
 } // namespace
