@@ -10,8 +10,8 @@
 #include "output/MenuEntries.h"
 #include "output/OutputFile.h"
 #include "output/SectionFile.h"
-#include "output/SectionNaming.h"
 #include "output/SectionScan.h"
+#include "output/SetNames.h"
 #include "output/StagedSet.h"
 
 #include <string>
@@ -116,7 +116,7 @@ GenerationResult GerarArquivos(const TextLines& text, const std::filesystem::pat
             return GenerationResult::Kept;
         try {
             // With the messages of the editor's own save.
-            staged.save("Original.txt", [&text](const std::string& where, const std::string& shownAs) {
+            staged.save(std::string(kOriginalFile), [&text](const std::string& where, const std::string& shownAs) {
                 saveNewText(where, text, shownAs);
             });
             writeSections(text, set, host, options, how, labels, fileNames);

@@ -4,7 +4,7 @@
 // in their final order.
 
 #include "document/TextLines.h"
-#include "output/InstallerFile.h"
+#include "output/MenuSort.h"
 #include "output/TransferHeader.h"
 
 #include <QDialog>
