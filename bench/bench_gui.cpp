@@ -181,6 +181,13 @@ public:
         timer_.setInterval(50);
         QObject::connect(&timer_, &QTimer::timeout, [] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                // The text is larger than a 48GX holds, and the check says so: the run goes on as a
+                // user's would, with "Gerar mesmo assim".
+                if (box->text() == QStringLiteral("A calculadora não vai receber o texto como ele está: 1 erro.")) {
+                    for (QAbstractButton* button : box->buttons())
+                        if (button->text() == QStringLiteral("Gerar mesmo assim"))
+                            return button->click();
+                }
                 std::fprintf(stderr, "bench_gui: unexpected message: %s\n", qPrintable(box->text()));
                 box->done(QMessageBox::Ok);
                 ++seen;
