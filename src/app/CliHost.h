@@ -19,12 +19,7 @@ public:
     std::string folderName() override { return folderName_; }
     std::string defaultFolderName() override { return defaultFolderName_; }
     void setFolderName(const std::string& name) override { folderName_ = name; }
-    TransferOptions transferOptions() override { return command_.options; }
-    bool safe() override { return command_.safe; }
-    bool breakLines() override { return command_.breakLines; }
-    bool directory() override { return command_.directory; }
-    bool indexing() override { return command_.indexing; }
-    bool sorting() override { return command_.sorting; }
+    GenerationOptions options(OptionsRead) override { return command_.options; }
     int compareLabels(std::string_view a, std::string_view b) override;
 
     std::unique_ptr<OutputLock> lockOutput(const std::filesystem::path& root) override;

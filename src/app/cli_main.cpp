@@ -230,8 +230,7 @@ std::size_t reportProblems(const TextLines& text, const CliCommand& command, boo
     std::size_t errors = 0;
     std::size_t printed = 0;
     std::size_t left = 0;
-    CheckSettings settings{command.options, command.indexing, command.safe, converted, command.directory};
-    settings.breakLines = command.breakLines;
+    const CheckSettings settings{.options = command.options, .typedSymbols = converted};
     checkOutput(text, settings, [&](const FoundProblem& problem) {
         throwIfInterrupted();
         const bool error = problem.severity() == Severity::Error;
@@ -282,7 +281,7 @@ GenerationResult generateBesideTheCheck(const TextLines& text, const std::filesy
     };
     GenerationResult result;
     try {
-        result = GerarArquivos(text, root, host);
+        result = GerarArquivos(text, root, host).result;
     } catch (...) {
         try {
             printFound();
@@ -322,7 +321,7 @@ int gerar(const CliCommand& command)
     // findings go out as they are found; otherwise it runs beside the generation.
     GenerationResult result = GenerationResult::NoSeparator;
     if (!ExisteSeparador(text)) {
-        result = GerarArquivos(text, root, host);
+        result = GerarArquivos(text, root, host).result;
     } else {
         checkFolderName(host.folderName());
         if (command.strict || command.allProblems) {
@@ -332,7 +331,7 @@ int gerar(const CliCommand& command)
                              errors, errors == 1 ? "erro" : "erros");
                 return kProblems;
             }
-            result = GerarArquivos(text, root, host);
+            result = GerarArquivos(text, root, host).result;
         } else {
             result = generateBesideTheCheck(text, root, host, command, input.converted);
         }

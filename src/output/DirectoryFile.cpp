@@ -38,11 +38,11 @@ std::string directoryFileName(const std::filesystem::path& destination)
 }
 
 void writeDirectory(FileSink& set, const std::string& name, const TextLines& text,
-                    const TransferOptions& options, const SectionWriting& how,
+                    const GenerationOptions& options,
                     const std::vector<std::string>& entries, const std::vector<std::string>& menu)
 {
     OutputFile file(set, name);
-    file.write(transferHeader(options));
+    file.write(transferHeader(options.transfer));
     file.writeLine("DIR");
     file.write("  VerTxt ");
     writeViewer(file, menu);
@@ -52,7 +52,7 @@ void writeDirectory(FileSink& set, const std::string& name, const TextLines& tex
         file.write("  ");
         file.write(entries[k++]);
         file.write(" ");
-        if (!writeSectionBody(file, text, span, how, {}))
+        if (!writeSectionBody(file, text, span, options, {}))
             file.write("\r\n");
     }
     file.write("END");
