@@ -19,14 +19,16 @@
 #
 # and then the Google Benchmark program bench_analysis (analyseText in memory, 100k and 1M lines, and
 # the output check on 1M lines of prose and of short lines),
-# and bench/run_gui.sh (the window's steps and start-up against their baselines, see there).
+# and bench/run_gui.sh (the window's steps and start-up against their baselines, see there), and
+# bench/run_send.sh (enviar over a pseudo-terminal pair against C-Kermit alone, target <= 1.1).
 #
 # Builds in Release into build-bench/, makes the inputs with bench/make_input (fixed seed) in a
 # temporary folder (on tmpfs, /dev/shm, when there is one), and times each command RUNS times
 # (default 7) after one warm-up, taking the median; the commands compared run in turns so that all
 # see the same state of the machine. Output folders are cleared before every run. Exits 0 whether
 # the targets pass or not: it is a report. Installs what it needs (Debian 12, as root or through
-# sudo). Usage: bench/run.sh   (RUNS=N bench/run.sh for another count; GUI=0 leaves the window out)
+# sudo). Usage: bench/run.sh   (RUNS=N bench/run.sh for another count; GUI=0 leaves the window out,
+# SEND=0 the sending)
 set -euo pipefail
 export LC_ALL=C
 
@@ -243,6 +245,20 @@ if [ "${GUI:-1}" != 0 ]; then
         echo "FAIL  bench/run_gui.sh did not finish" >>"$tmp/gui-summary"
     fi
     while IFS= read -r line; do summary+=("$line"); done <"$tmp/gui-summary"
+fi
+
+# --- Sending -------------------------------------------------------------------------------------
+# bench/run_send.sh: enviar over a pseudo-terminal pair against C-Kermit alone; its PASS/FAIL line
+# joins the summary.
+if [ "${SEND:-1}" != 0 ]; then
+    echo
+    echo "== Sending: bench/run_send.sh"
+    : >"$tmp/send-summary"
+    if ! RUNS="$runs" SUMMARY_FILE="$tmp/send-summary" "$top/bench/run_send.sh"; then
+        echo "   bench/run_send.sh failed"
+        echo "FAIL  bench/run_send.sh did not finish" >>"$tmp/send-summary"
+    fi
+    while IFS= read -r line; do summary+=("$line"); done <"$tmp/send-summary"
 fi
 
 # --- Summary ------------------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 # (its include roots, and no Qt) builds with the core's own headers and not with a Qt header or a
 # header of the windows.
 set(quelmaro_core_roots "")
-foreach(layer document analysis output)
+foreach(layer document analysis output transfer)
     get_target_property(roots quelmaro_${layer} INTERFACE_INCLUDE_DIRECTORIES)
     list(APPEND quelmaro_core_roots ${roots})
 endforeach()

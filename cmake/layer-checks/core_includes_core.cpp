@@ -2,5 +2,6 @@
 #include "analysis/TextAnalysis.h"
 #include "document/Markup.h"
 #include "output/GenerationRun.h"
+#include "transfer/KermitScript.h"
 
 int main() { return 0; }

@@ -1,7 +1,10 @@
 #include "app/CliArguments.h"
 
+#include "app/SendCommand.h"
 #include "identity/Identity.h"
+#include "output/Destination.h"
 #include "output/OptionRows.h"
+#include "transfer/SendMessages.h"
 
 #include <functional>
 #include <map>
@@ -63,6 +66,8 @@ std::string usageText()
            more + "[--esquema 0|1|2|3] [--angulo D|R|G] [--fracao .|,]\n" +
            more + "[--codificacao cp1252|utf8|auto] [--estrito] [--avisos] [--todos]\n" +
            optionFlagLines(more) +
+           lead + program + "enviar PASTA --porta DISPOSITIVO [--velocidade N] [--encerrar]\n" +
+           more + "[--diretorio] [--tempo-limite S]\n" +
            lead + program + "--help | --version\n";
 }
 
@@ -78,6 +83,10 @@ std::string helpText()
            "  gerar        Gera \"Original.txt\", um arquivo HP0000, HP0001, ... por seção e o\n"
            "               instalador \"instala\" na pasta DIR/NOME (com --diretorio, também o\n"
            "               diretório), e mostra o caminho dessa pasta.\n"
+           "  enviar       Envia à calculadora, pelo C-Kermit, os arquivos de uma PASTA gerada: as\n"
+           "               seções e o instalador (com --diretorio, só o diretório), com a\n"
+           "               calculadora no modo servidor Kermit:\n"
+           "               " + std::string(kServerModeHowTo) + ".\n"
            "\n"
            "ENTRADA é um arquivo de texto; \"-\" lê a entrada padrão.\n"
            "\n"
@@ -99,6 +108,12 @@ std::string helpText()
            "                    calculadora traduz, códigos 128 a 159 que ela mostra como símbolos\n"
            "                    (padrão: só os erros)\n"
            "  --todos           mostra todos os problemas (padrão: os 100 primeiros e quantos faltam)\n"
+           "  --porta DISP      dispositivo da calculadora em enviar: o cabo (/dev/ttyUSB0...) ou o\n"
+           "                    pseudoterminal de um emulador (/dev/pts/N)\n"
+           "  --velocidade N    velocidade da porta em enviar, a mesma da calculadora (padrão: 9600)\n"
+           "  --encerrar        encerra o modo servidor da calculadora depois do envio (padrão: não)\n"
+           "  --tempo-limite S  segundos sem resposta da calculadora até desistir (padrão: " +
+           std::to_string(kDefaultTimeoutSeconds) + ")\n"
            "  --codificacao C   como ler a ENTRADA, em analisar e gerar (padrão: cp1252)\n"
            "                    cp1252: cada byte como está, um caractere Windows-1252;\n"
            "                    utf8: converte do UTF-8 para os caracteres da calculadora (símbolos como\n"
@@ -108,7 +123,8 @@ std::string helpText()
            "  --help            mostra esta ajuda\n"
            "  --version         mostra a versão\n"
            "\n"
-           "Saída: 0 sucesso; 1 o texto não tem separador; 2 uso incorreto; 3 outro erro; 4 erros com --estrito.\n";
+           "Saída: 0 sucesso; 1 o texto não tem separador; 2 uso incorreto; 3 outro erro; 4 erros com --estrito.\n"
+           "Em enviar, 0 só quando a calculadora confirmou cada arquivo.\n";
 }
 
 namespace {
@@ -134,6 +150,15 @@ char oneOf(const std::string& option, const std::string& value, const std::strin
     throw UsageError("valor inválido para " + option + ": \"" + value + "\"");
 }
 
+// A path through one of the program's own temporaries: the next run would clear it away.
+const std::string& notTemporary(const std::string& option, const std::string& value)
+{
+    if (const std::string temporary = temporaryElement(value); !temporary.empty())
+        throw UsageError(option + " " + value + ": \"" + temporary +
+                         "\" é o nome de um temporário do programa, que as gerações apagam; use outro nome");
+    return value;
+}
+
 } // namespace
 
 CliCommand parseArguments(const std::vector<std::string>& args)
@@ -154,6 +179,8 @@ CliCommand parseArguments(const std::vector<std::string>& args)
         command.kind = CliCommand::Kind::Version;
         return command;
     }
+    if (verb == "enviar")
+        return parseSendArguments(args);
     if (verb == "analisar")
         command.kind = CliCommand::Kind::Analisar;
     else if (verb == "gerar")
@@ -167,8 +194,8 @@ CliCommand parseArguments(const std::vector<std::string>& args)
     std::map<std::string, std::function<void()>> flags;
     valued["--codificacao"] = [&](const std::string& v) { command.encoding = encodingNamed(v); };
     if (gerar) {
-        valued["--raiz"] = [&](const std::string& v) { command.root = v; };
-        valued["--destino"] = [&](const std::string& v) { command.folderName = v; };
+        valued["--raiz"] = [&](const std::string& v) { command.root = notTemporary("--raiz", v); };
+        valued["--destino"] = [&](const std::string& v) { command.folderName = notTemporary("--destino", v); };
         valued["--esquema"] = [&](const std::string& v) {
             command.options.transfer.scheme = oneOf("--esquema", v, "0123");
         };
@@ -187,7 +214,7 @@ CliCommand parseArguments(const std::vector<std::string>& args)
         flags["--avisos"] = [&] { command.notices = true; };
         flags["--todos"] = [&] { command.allProblems = true; };
     } else {
-        valued["-o"] = [&](const std::string& v) { command.output = v; };
+        valued["-o"] = [&](const std::string& v) { command.output = notTemporary("-o", v); };
     }
 
     bool haveInput = false;

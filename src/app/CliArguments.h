@@ -2,6 +2,7 @@
 // The command line of quelmaro-cli, parsed.
 
 #include "output/GenerationOptions.h"
+#include "transfer/SendRequest.h"
 
 #include <optional>
 #include <stdexcept>
@@ -18,7 +19,7 @@ enum class InputEncoding {
 };
 
 struct CliCommand {
-    enum class Kind { Help, Version, Analisar, Gerar };
+    enum class Kind { Help, Version, Analisar, Gerar, Enviar };
     Kind kind = Kind::Help;
     std::string input;                     // ENTRADA; "-" is standard input
     std::optional<std::string> output;     // analisar -o SAIDA; else standard output
@@ -30,6 +31,7 @@ struct CliCommand {
     bool notices = false;                  // gerar --avisos: the check's notices are printed too
     bool allProblems = false;              // gerar --todos: every problem printed, not the first 100
     InputEncoding encoding = InputEncoding::Cp1252;
+    SendRequest send;                      // enviar: the folder, the device and the options
 };
 
 // A command line that is not one of the forms of the usage text.

@@ -4,9 +4,11 @@
 #include "document/Markup.h"
 #include "platform/FolderExchange.h"
 #include "platform/OutputRootLock.h"
+#include "platform/WritingFolderLock.h"
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 
 namespace quelmaro {
 
@@ -28,14 +30,30 @@ void CliHost::warnNoSeparator()
     printNoSeparatorWarning();
 }
 
+namespace {
+
 // A script that starts two runs gets both, one after the other.
-std::unique_ptr<OutputLock> CliHost::lockOutput(const std::filesystem::path& root)
+constexpr std::chrono::minutes kLockWait(10);
+
+std::function<void(bool)> waitingIn(const std::filesystem::path& folder)
 {
-    return lockOutputRoot(root, std::chrono::minutes(10), [&](bool first) {
+    return [folder](bool first) {
         throwIfInterrupted();
         if (first)
-            std::fprintf(stderr, "quelmaro-cli: aguardando outra geração em %s...\n", root.string().c_str());
-    });
+            std::fprintf(stderr, "quelmaro-cli: aguardando outra geração em %s...\n", folder.string().c_str());
+    };
+}
+
+} // namespace
+
+std::unique_ptr<OutputLock> CliHost::lockOutput(const std::filesystem::path& root)
+{
+    return lockOutputRoot(root, kLockWait, waitingIn(root));
+}
+
+std::unique_ptr<OutputLock> CliHost::lockFolder(const std::filesystem::path& folder)
+{
+    return lockWritingFolder(folder, kLockWait, waitingIn(folder));
 }
 
 bool CliHost::exchangeFolders(const std::filesystem::path& a, const std::filesystem::path& b)

@@ -23,6 +23,7 @@ public:
     int compareLabels(std::string_view a, std::string_view b) override;
 
     std::unique_ptr<OutputLock> lockOutput(const std::filesystem::path& root) override;
+    std::unique_ptr<OutputLock> lockFolder(const std::filesystem::path& folder) override;
     bool exchangeFolders(const std::filesystem::path& a, const std::filesystem::path& b) override;
     // Scripts rely on a destination being replaced, as documented: never asked.
     bool replaceEarlierSet(const EarlierSet&) override { return true; }

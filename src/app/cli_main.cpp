@@ -6,6 +6,7 @@
 #include "app/CliArguments.h"
 #include "app/CliHost.h"
 #include "app/Interruption.h"
+#include "app/SendCommand.h"
 #include "document/Error.h"
 #include "document/Markup.h"
 #include "document/ChunkedLineReader.h"
@@ -344,13 +345,22 @@ int gerar(const CliCommand& command)
     return kOk;
 }
 
+// A text longer than the stream's buffer meets a full output here, not only at the close.
+void writeStandardOutput(const std::string& text)
+{
+    errno = 0;
+    if (std::fputs(text.c_str(), stdout) == EOF)
+        throwIoError(kStandardOutput, errno ? errno : EIO);
+}
+
 int runCommand(const CliCommand& command)
 {
     switch (command.kind) {
-    case CliCommand::Kind::Help: std::fputs(helpText().c_str(), stdout); return kOk;
-    case CliCommand::Kind::Version: std::fputs(versionText().c_str(), stdout); return kOk;
+    case CliCommand::Kind::Help: writeStandardOutput(helpText()); return kOk;
+    case CliCommand::Kind::Version: writeStandardOutput(versionText()); return kOk;
     case CliCommand::Kind::Analisar: return analisar(command);
     case CliCommand::Kind::Gerar: return gerar(command);
+    case CliCommand::Kind::Enviar: return enviar(command);
     }
     return kFailure;
 }

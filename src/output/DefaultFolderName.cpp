@@ -70,14 +70,15 @@ std::string shortDate(const LocalDateTime& t, const RegionalSettings& s)
     return out;
 }
 
-std::string longTime(const LocalDateTime& t, const RegionalSettings& s)
+// With `dayHours`, the hour is that of the 24-hour clock even where the settings keep 12.
+std::string longTime(const LocalDateTime& t, const RegionalSettings& s, bool dayHours)
 {
     std::string out;
     const std::string& designator = t.hour < 12 ? s.amDesignator : s.pmDesignator;
     if (s.twelveHour && s.designatorFirst)
         out += designator + " ";
     int hour = t.hour;
-    if (s.twelveHour) {
+    if (s.twelveHour && !dayHours) {
         hour %= 12;
         if (hour == 0)
             hour = 12;
@@ -131,25 +132,32 @@ std::string numericFormat(const std::string& format)
     return numeric;
 }
 
+std::string dateTimeText(const LocalDateTime& moment, const RegionalSettings& settings, bool dayHours)
+{
+    std::string text = shortDate(moment, settings);
+    if (moment.hour != 0 || moment.minute != 0 || moment.second != 0)
+        text += " " + longTime(moment, settings, dayHours);
+    return text;
+}
+
 } // namespace
 
 std::string dateTimeText(const LocalDateTime& moment, const RegionalSettings& settings)
 {
-    std::string text = shortDate(moment, settings);
-    if (moment.hour != 0 || moment.minute != 0 || moment.second != 0)
-        text += " " + longTime(moment, settings);
-    return text;
+    return dateTimeText(moment, settings, false);
 }
 
 std::string defaultFolderName(const LocalDateTime& moment, const RegionalSettings& settings)
 {
     // One "_" per character: the settings' names come as UTF-8, so continuation bytes add none.
     // A month written as a word leaves no digit: the folders of two months would take one name.
+    // So would 11:21 and 23:21 under a 12-hour clock, whose designator becomes "_" as any letter:
+    // the hour is written as the 24-hour clock has it.
     RegionalSettings numeric = settings;
     if (const std::string format = numericFormat(settings.shortDateFormat); !format.empty())
         numeric.shortDateFormat = format;
     std::string name;
-    for (const char c : dateTimeText(moment, numeric)) {
+    for (const char c : dateTimeText(moment, numeric, true)) {
         if (c >= '0' && c <= '9')
             name += c;
         else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)

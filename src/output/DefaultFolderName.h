@@ -36,6 +36,8 @@ std::string dateTimeText(const LocalDateTime& moment, const RegionalSettings& se
 // FPastaPadrao: dateTimeText with every character but the digits 0 to 9 replaced by "_". A short
 // date format that writes the month as a word (or leaves out the day, the month or the year) gives
 // way to the numeric date in its order of day, month and year: "d MMM yyyy" is read as "dd/MM/yyyy".
+// Under a 12-hour clock the hour is that of the 24-hour clock (the designator stays, as "_"s), so
+// that the morning's and the evening's names differ: 2:30 PM gives "..._14_30_00___".
 std::string defaultFolderName(const LocalDateTime& moment, const RegionalSettings& settings);
 
 } // namespace quelmaro

@@ -54,6 +54,10 @@ public:
     // Takes the output root (an existing folder) for this run alone, waiting for another run as long
     // as the host finds reasonable; throws an Error that says so when it cannot.
     virtual std::unique_ptr<OutputLock> lockOutput(const std::filesystem::path& root) = 0;
+    // Takes the folder that the run writes its folders in (the resolved destination's parent) for
+    // this run alone, waiting as lockOutput does: two runs that reach one destination from different
+    // roots exclude each other there.
+    virtual std::unique_ptr<OutputLock> lockFolder(const std::filesystem::path& folder) = 0;
 
     // Gives each of two folders the other's name in one step of the file system, when the system
     // has one: a destination folder replaced whole is then never missing, even for a moment.

@@ -75,6 +75,8 @@ GenerationOutcome GerarArquivos(const TextLines& text, const std::filesystem::pa
         host.warnNoSeparator();
         return outcome;
     }
+    // The default name (given, or the one left in place) names a new folder: it is made free below.
+    const bool defaultName = host.folderName().empty() || host.folderName() == host.defaultFolderName();
     if (host.folderName().empty())
         host.setFolderName(host.defaultFolderName());
     // A name that would leave the root is refused while the window is still usable.
@@ -89,11 +91,22 @@ GenerationOutcome GerarArquivos(const TextLines& text, const std::filesystem::pa
     std::vector<std::string> fileNames;
     MemoryTally tally;
 
-    std::error_code ec;
-    std::filesystem::create_directories(root, ec);
+    // Declared first, so that the folders the run made go only once the locks are let go.
+    MadeFolders made;
+    makeOutputRoot(root, made);
     const std::unique_ptr<OutputLock> lock = host.lockOutput(root);
-    const std::filesystem::path destination = makeDestination(root, host.folderName());
+    std::unique_ptr<OutputLock> folderLock;
+    if (defaultName) {
+        // Free once the root's folder is this run's alone: two runs in one second take two names.
+        const std::filesystem::path base = std::filesystem::canonical(root);
+        folderLock = host.lockFolder(base);
+        if (const std::string fresh = newFolderName(base, host.folderName()); fresh != host.folderName())
+            host.setFolderName(fresh);
+    }
+    const std::filesystem::path destination = makeDestination(root, host.folderName(), made);
     outcome.destination = destination;
+    if (!folderLock)
+        folderLock = host.lockFolder(destination.parent_path());
     host.destinationChosen(destination.string());
 
     {
@@ -138,6 +151,7 @@ GenerationOutcome GerarArquivos(const TextLines& text, const std::filesystem::pa
         outcome.original = true;
         outcome.files = std::move(written);
     }
+    made.keep();
 
     host.sized(tally.result());
     host.finished();

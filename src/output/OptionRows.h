@@ -52,7 +52,8 @@ inline constexpr OptionRow kOptionRows[] = {
      OptionPlace::Contents, "--diretorio",
      "grava também um diretório da calculadora num só arquivo, com o\n"
      "visualizador VerTxt e uma variável por seção, chamado como a pasta de\n"
-     "destino (21_12_2023_14_30_00 dá S21122023143000) (padrão: não)"},
+     "destino (21_12_2023_14_30_00 dá S21122023143000); em enviar, envia só\n"
+     "esse diretório (padrão: não)"},
 };
 
 } // namespace quelmaro

@@ -1,33 +1,64 @@
 #include "platform/OutputRootLock.h"
 
 #include "document/Error.h"
+#include "output/Destination.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QString>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace quelmaro {
 
 namespace {
 
+// The root, open: a name that is no UTF-8 has no QString of its own, so the lock file is named
+// through the open folder. The lock stays in the folder that was opened.
+class OpenRoot {
+public:
+    explicit OpenRoot(const std::filesystem::path& root)
+        : fd_(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (fd_ < 0)
+            throw Error("A pasta de saída " + root.string() + " não pode ser usada: " + folderProblem(errno));
+    }
+    OpenRoot(const OpenRoot&) = delete;
+    OpenRoot& operator=(const OpenRoot&) = delete;
+    ~OpenRoot() { ::close(fd_); }
+    QString lockPath() const
+    {
+        return QStringLiteral("/proc/self/fd/%1/").arg(fd_) + QString::fromLatin1(kOutputLockName);
+    }
+
+private:
+    int fd_;
+};
+
 // A stale time of zero: only a lock whose process has ended is stale, however long a run takes.
+// The root stays open as long as the lock file is named through it.
 class RootLock final : public OutputLock {
 public:
-    explicit RootLock(const QString& path) : file(path) { file.setStaleLockTime(std::chrono::milliseconds::zero()); }
+    explicit RootLock(const std::filesystem::path& path) : root(path), file(root.lockPath())
+    {
+        file.setStaleLockTime(std::chrono::milliseconds::zero());
+    }
+    OpenRoot root;
     QLockFile file;
 };
 
 // Whether the lock file was made or written more than a second ago (or, on a clock that was put
 // back, a second ahead).
-bool isOld(const std::filesystem::path& path)
+bool isOld(const QString& path)
 {
-    const QDateTime written = QFileInfo(QFile::decodeName(QByteArray::fromStdString(path.string()))).lastModified();
+    const QDateTime written = QFileInfo(path).lastModified();
     return std::abs(written.msecsTo(QDateTime::currentDateTime())) > 1000;
 }
 
@@ -50,18 +81,21 @@ std::unique_ptr<OutputLock> lockOutputRoot(const std::filesystem::path& root, st
                                            const std::function<void(bool first)>& waiting)
 {
     const std::filesystem::path path = root / kOutputLockName;
-    auto lock = std::make_unique<RootLock>(QFile::decodeName(QByteArray::fromStdString(path.string())));
+    auto lock = std::make_unique<RootLock>(root);
     const auto deadline = std::chrono::steady_clock::now() + wait;
     bool told = false;
     for (;;) {
         if (lock->file.tryLock(std::chrono::milliseconds::zero()))
             return withoutLeftGuard(std::move(lock));
         if (lock->file.error() != QLockFile::LockFailedError)
-            throw Error("Cannot create file " + path.string());
+            throw Error("A pasta de saída " + root.string() + " não pode ser usada: o arquivo de trava " +
+                        path.string() + " não pode ser criado (" +
+                        (lock->file.error() == QLockFile::PermissionError ? "sem permissão" : "erro desconhecido") +
+                        ")");
         qint64 pid = 0;
         QString host;
         QString program;
-        if (!lock->file.getLockInfo(&pid, &host, &program) && isOld(path)) {
+        if (!lock->file.getLockInfo(&pid, &host, &program) && isOld(lock->file.fileName())) {
             // A lock file that names no process: its run was stopped before it could write it. The
             // file is removed only when no process holds it open (QLockFile keeps a native lock on it,
             // taken a moment after the file is made: a new file may be a run that is just starting).

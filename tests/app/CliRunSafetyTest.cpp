@@ -76,7 +76,6 @@ bool holdsSetOf(const fs::path& folder, const std::string& text, int sections)
            readFile(folder / "instala").find("\r\n1 " + std::to_string(sections) + "\r\n") != std::string::npos;
 }
 
-const std::vector<std::string> kAsNobody = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
 
 // A folder that the user nobody owns, in a temporary folder that nobody can reach.
 fs::path folderForNobody(const TempDir& dir, const std::string& name)
@@ -151,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Every length of name the file system takes, written new and then replaced; one longer is refused
-// by the system, with the name the user gave and nothing left.
+// by the system, with the name the user gave and nothing left, not even the root the run made.
 class LongDestinationName : public ::testing::TestWithParam<int> {};
 
 TEST_P(LongDestinationName, WorksUpToTheSystemsLimit)
@@ -167,7 +166,7 @@ TEST_P(LongDestinationName, WorksUpToTheSystemsLimit)
             EXPECT_EQ(result.status, 3);
             EXPECT_THAT(result.err, HasSubstr(name));
             EXPECT_THAT(result.err, Not(HasSubstr(".quelmaro")));
-            EXPECT_EQ(contents(root), (std::map<std::string, std::string>{}));
+            EXPECT_FALSE(fs::exists(root)); // made by the run, and gone with it
             continue;
         }
         ASSERT_EQ(result.status, 0) << result.err;

@@ -100,7 +100,16 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"gerar", "a", "--codificacao", "latin1"},
                       std::vector<std::string>{"analisar", "a", "--codificacao=UTF8"},
                       std::vector<std::string>{"analisar", "a", "--codificacao"},
-                      std::vector<std::string>{"--version", "x"}));
+                      std::vector<std::string>{"--version", "x"},
+                      std::vector<std::string>{"enviar", "pasta"},
+                      std::vector<std::string>{"enviar", "--porta", "/dev/ttyUSB0"},
+                      std::vector<std::string>{"enviar", "pasta", "--porta"},
+                      std::vector<std::string>{"enviar", "pasta", "--porta", "/dev/ttyUSB0", "--velocidade", "9601"},
+                      std::vector<std::string>{"enviar", "pasta", "--porta", "/dev/ttyUSB0", "--velocidade", "x"},
+                      std::vector<std::string>{"enviar", "pasta", "--porta", "/dev/ttyUSB0", "--tempo-limite=0"},
+                      std::vector<std::string>{"enviar", "pasta", "--porta", "/dev/ttyUSB0", "--encerrar=sim"},
+                      std::vector<std::string>{"enviar", "pasta", "outra", "--porta", "/dev/ttyUSB0"},
+                      std::vector<std::string>{"enviar", "pasta", "--porta", "/dev/ttyUSB0", "--seguro"}));
 
 TEST_F(Cli, AnalysisGoesToStandardOutputOrToAFile)
 {
@@ -216,8 +225,8 @@ TEST_F(Cli, ProblemsArePrintedAlsoWhenTheWritingFails)
                      "antes da hora; o resto é lido como comandos\n"
                      "quelmaro-cli: erro: Seção 1, linha 1: a string da seção fica aberta: ela tem 1 aspas, "
                      "um número ímpar\n"
-                     "quelmaro-cli: Cannot create file " +
-                         (file / "sub" / ".quelmaro.lock").string() + ".\n");
+                     "quelmaro-cli: A pasta de saída " +
+                         (file / "sub").string() + " não pode ser usada: não é uma pasta.\n");
 }
 
 TEST_F(Cli, StrictMakesTheProblemsAnErrorWithStatus4AndNothingWritten)
@@ -342,6 +351,7 @@ TEST_F(Cli, SafeWritesTheMendedSectionsWithoutTheWarningsItRemoves)
 
 TEST_F(Cli, DefaultsAreTheHomeFolderAndTheDateAndTime)
 {
+    fs::create_directories(home());
     const CliResult r = run({"gerar", input(kExample)});
     ASSERT_EQ(r.status, 0) << r.err;
     const fs::path destination(r.out.substr(0, r.out.size() - 1));

@@ -47,10 +47,14 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"Midnight", brazilian(), {2023, 12, 21, 0, 0, 0, 4}, "21/12/2023", "21_12_2023"},
         NameCase{"TwelveHourClock", american(), {2023, 12, 21, 2, 3, 4, 4}, "12/21/2023 2:03:04 AM",
                  "12_21_2023_2_03_04___"},
+        // The designator turns into "_"s: the folder keeps the 24-hour clock's hour, so that 2:30 AM
+        // and 2:30 PM are two folders.
         NameCase{"TwelveHourAfternoon", american(), {2023, 12, 21, 14, 30, 0, 4},
-                 "12/21/2023 2:30:00 PM", "12_21_2023_2_30_00___"},
-        NameCase{"NoonAndMidnightHourAreTwelve", american(), {2024, 1, 5, 0, 5, 0, 5},
-                 "1/5/2024 12:05:00 AM", "1_5_2024_12_05_00___"},
+                 "12/21/2023 2:30:00 PM", "12_21_2023_14_30_00___"},
+        NameCase{"MidnightHourIsTwelveInTheText", american(), {2024, 1, 5, 0, 5, 0, 5},
+                 "1/5/2024 12:05:00 AM", "1_5_2024_0_05_00___"},
+        NameCase{"NoonStaysTwelve", american(), {2024, 1, 5, 12, 5, 0, 5}, "1/5/2024 12:05:00 PM",
+                 "1_5_2024_12_05_00___"},
         NameCase{"DesignatorFirst",
                  [] {
                      RegionalSettings s = american();

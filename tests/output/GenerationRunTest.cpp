@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -46,8 +47,10 @@ protected:
     {
         text_ = bytes;
         TextLines lines = TextLines::split(text_);
-        return GerarArquivos(lines, dir.path(), host).result;
+        outcome = GerarArquivos(lines, dir.path(), host);
+        return outcome.result;
     }
+    GenerationOutcome outcome; // the latest run's
     std::string output(const std::string& name) const
     {
         return readFile(dir.path() / host.folder / name);
@@ -151,6 +154,38 @@ TEST_F(GenerationRun, IndexingIsReadAgainForEverySection)
     host.beforeSectionRead = [](int reads, GenerationOptions& o) { o.indexing = reads >= 1; };
     run(joinedLines({SEP, "A:", "x", "", SEP, "B:", "y", "", SEP, "C:", "z"}));
     EXPECT_THAT(output("instala"), HasSubstr("STO {A\r\nB~0001\r\nC~0002\r\n} LDestino"));
+}
+
+// What the run says it put in place is what the folder holds, with the options as it read them
+// last; a set kept or a text without separator puts nothing in place.
+TEST_F(GenerationRun, TellsWhatItPutInPlace)
+{
+    host.value.directory = true;
+    host.beforeSectionRead = [](int reads, GenerationOptions& o) { o.indexing = reads == 1; };
+    ASSERT_EQ(run(joinedLines(kExample)), GenerationResult::Written);
+    const fs::path folder = dir.path() / "saida";
+    EXPECT_EQ(outcome.destination.string(), host.destination);
+    EXPECT_TRUE(outcome.original);
+    std::vector<std::string> inFolder;
+    for (const auto& [name, bytes] : folderContents(folder))
+        inFolder.push_back(name);
+    std::vector<std::string> told = outcome.files;
+    std::sort(told.begin(), told.end());
+    EXPECT_EQ(told, inFolder);
+    EXPECT_EQ(outcome.files.front(), "Original.txt");
+    GenerationOptions read = host.value;
+    read.indexing = true; // the second section's read, the last
+    EXPECT_EQ(outcome.options, read);
+
+    host.replaceValue = false;
+    ASSERT_EQ(run(joinedLines(kExample)), GenerationResult::Kept);
+    EXPECT_EQ(outcome.destination.string(), host.destination);
+    EXPECT_FALSE(outcome.original);
+    EXPECT_TRUE(outcome.files.empty());
+
+    ASSERT_EQ(run(joinedLines({"a", "b"})), GenerationResult::NoSeparator);
+    EXPECT_TRUE(outcome.destination.empty());
+    EXPECT_FALSE(outcome.original);
 }
 
 TEST_F(GenerationRun, HeaderCarriesTheOptions)
@@ -377,6 +412,42 @@ TEST_F(GenerationRun, EmptyFolderNameTakesTheDefault)
     EXPECT_TRUE(fs::exists(dir.path() / "21_12_2023_14_30_00" / "HP0001"));
 }
 
+// The lock is on the folder the destination lies in; a run that cannot take it (another run holds
+// it) leaves none of the folders it made, the root included, and keeps those it found.
+TEST_F(GenerationRun, TakesTheDestinationsFolderAndLeavesNoFolderItMadeWhenItCannot)
+{
+    host.folder = "a\\b\\c";
+    run(joinedLines(kExample));
+    EXPECT_THAT(host.foldersTaken, ElementsAre(dir.path() / "a" / "b"));
+
+    host.takingFolder = [](const fs::path& folder) { throw Error(folder.string() + " está em uso"); };
+    fs::create_directories(dir.path() / "kept");
+    for (const auto& [root, folder] : {std::pair<fs::path, std::string>{dir.path() / "nova" / "raiz", "x\\y"},
+                                       {dir.path() / "kept", "x\\y\\z"}}) {
+        host.folder = folder;
+        TextLines lines = TextLines::split(joinedLines(kExample));
+        EXPECT_THROW(GerarArquivos(lines, root, host), Error) << root;
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / "nova"));
+    EXPECT_TRUE(fs::is_empty(dir.path() / "kept"));
+}
+
+// A default name that is taken, by a folder or a file, gives way to the next free one.
+TEST_F(GenerationRun, DefaultNameTakenTakesTheNextFreeOne)
+{
+    fs::create_directories(dir.path() / "21_12_2023_14_30_00");
+    dir.write("21_12_2023_14_30_00_2", "x");
+    host.folder = "";
+    run(joinedLines(kExample));
+    EXPECT_EQ(host.folder, "21_12_2023_14_30_00_3");
+    EXPECT_TRUE(fs::exists(dir.path() / "21_12_2023_14_30_00_3" / "HP0001"));
+    EXPECT_TRUE(fs::is_empty(dir.path() / "21_12_2023_14_30_00"));
+    // A name typed by the user is the folder it names.
+    host.folder = "21_12_2023_14_30_00_3";
+    run(joinedLines(kExample));
+    EXPECT_EQ(host.folder, "21_12_2023_14_30_00_3");
+}
+
 struct FolderCase {
     const char* name;
     std::string folder;
@@ -579,7 +650,7 @@ TEST_F(GenerationRun, RootThatIsAFileIsReportedWithItsPath)
         GerarArquivos(lines, file, host);
         FAIL() << "no error";
     } catch (const Error& e) {
-        EXPECT_THAT(e.what(), HasSubstr((file / "saida").string()));
+        EXPECT_THAT(e.what(), HasSubstr(file.string() + " não pode ser usada: não é uma pasta"));
     }
 }
 

@@ -61,6 +61,15 @@ public:
     {
         return std::make_unique<OutputLock>();
     }
+    // The folders taken; a test may make taking one fail, as when another run holds it.
+    std::vector<std::filesystem::path> foldersTaken;
+    std::function<void(const std::filesystem::path&)> takingFolder = [](const std::filesystem::path&) {};
+    std::unique_ptr<OutputLock> lockFolder(const std::filesystem::path& folder) override
+    {
+        takingFolder(folder);
+        foldersTaken.push_back(folder);
+        return std::make_unique<OutputLock>();
+    }
     // The swap of two folders, when a test gives one; none by default, as on a system without it.
     std::function<bool(const std::filesystem::path&, const std::filesystem::path&)> exchange;
     bool exchangeFolders(const std::filesystem::path& a, const std::filesystem::path& b) override

@@ -38,8 +38,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ -n "$(field Description)" ] || fail "no Description"
 depends=$(field Depends)
 echo "Depends: $depends"
-# Each library the programs link, as dpkg-shlibdeps names its package.
-for p in libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6 libc6; do
+# Each library the programs link, as dpkg-shlibdeps names its package, and C-Kermit, which enviar runs.
+for p in libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6 libc6 ckermit; do
     tr ',' '\n' <<<"$depends" | awk '{print $1}' | grep -qxF "$p" || fail "Depends lacks $p"
 done
 # Every package named in Depends is one this system has, so the line is no guess.

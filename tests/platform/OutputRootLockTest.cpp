@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include <sys/wait.h>
@@ -40,6 +41,21 @@ TEST(OutputRootLock, IsFreeAgainOnceReleased)
 }
 
 // What a run killed while making the lock file leaves: the file, empty.
+// The root's own lock file lies in the root named by its bytes, UTF-8 or not, and nowhere else.
+TEST(OutputRootLock, LiesInTheRootNamedByItsBytes)
+{
+    test::TempDir dir;
+    const std::filesystem::path root = dir.path() / "r5\xff";
+    const std::filesystem::path lookalike = dir.path() / "r5\xEF\xBF\xBD";
+    std::filesystem::create_directories(root);
+    std::filesystem::create_directories(lookalike);
+    const auto held = lockOutputRoot(root, std::chrono::milliseconds::zero());
+    EXPECT_TRUE(std::filesystem::exists(root / kOutputLockName));
+    EXPECT_TRUE(std::filesystem::is_empty(lookalike));
+    EXPECT_THROW(lockOutputRoot(root, std::chrono::milliseconds::zero()), Error);
+    EXPECT_NE(lockOutputRoot(lookalike, std::chrono::milliseconds::zero()), nullptr);
+}
+
 TEST(OutputRootLock, AnEmptyLockFileThatNoProcessHoldsIsTakenOver)
 {
     test::TempDir dir;

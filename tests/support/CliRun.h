@@ -20,6 +20,9 @@ struct CliSetup {
     std::vector<std::string> wrapper{};        // a command that runs the program: setpriv, prlimit...
 };
 
+// The wrapper that runs the program as an ordinary user, for what root may do and a user may not.
+inline const std::vector<std::string> kAsNobody = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
+
 struct CliResult {
     bool exited; // false when a signal ended it
     int status;  // the exit status, -1 when it did not exit

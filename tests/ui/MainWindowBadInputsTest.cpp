@@ -94,8 +94,28 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFolder{"Absolute", "/tmp/quelmaro-fora", "/tmp/quelmaro-fora"},
                       BadFolder{"TooLong", std::string(300, 'n'), "Invalid filename"},
                       BadFolder{"BelowAFile", "arquivo\\sub", "arquivo/sub"},
-                      BadFolder{"LinkOutOfTheRoot", "atalho\\sub", "leva para fora da pasta de saída"}),
+                      BadFolder{"LinkOutOfTheRoot", "atalho\\sub", "leva para fora da pasta de saída"},
+                      BadFolder{"TemporaryOfTheProgram", "d\\.d.quelmaro-novo-meu",
+                                "tem o nome de um temporário do programa (\".d.quelmaro-novo-meu\")"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What is wrong with the output root is said, in the window's error report: here a file has taken
+// the root's place since the window started.
+TEST_F(MainWindow, OutputRootThatIsAFileIsReportedWithWhatIsWrong)
+{
+    toStep3();
+    typeText(kText);
+    click(w().sbProximo);
+    std::filesystem::remove_all(root());
+    const std::filesystem::path file = dir.write(root().filename().string(), "x");
+    ModalDialogs dialogs;
+    click(w().sbGerarArquivos);
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(dialogs.seen()[0].text.toStdString(),
+              "A pasta de saída " + file.string() + " não pode ser usada: não é uma pasta.");
+    EXPECT_EQ(readFile(file), "x");
+    EXPECT_TRUE(w().sbGerarArquivos->isEnabled());
+}
 
 TEST_F(MainWindow, OutputRootInUseByAnotherRunIsReportedAndTheWindowIsGivenBack)
 {
@@ -140,7 +160,8 @@ TEST_F(MainWindow, FullDiskLeavesTheFolderAsItWasSaysSoAndTheTextStays)
     EXPECT_EQ(dialogs.seen()[0].text.toStdString(),
               folder + "/Original.txt: Failed to Save Stream (Disk full) (nada foi gravado: a pasta " + folder +
                   " ficou como estava)");
-    EXPECT_TRUE(std::filesystem::is_empty(root() / "cheio"));
+    // The folder that the run made for its set goes with it.
+    EXPECT_FALSE(std::filesystem::exists(root() / "cheio"));
     EXPECT_EQ(text(), longText);
     EXPECT_TRUE(w().sbSair->isEnabled());
 }

@@ -277,6 +277,20 @@ TEST_F(Generation, EmptyFolderNameGetsTheProposedOneBack)
     EXPECT_TRUE(std::filesystem::exists(root() / proposed.toStdString() / "instala"));
 }
 
+// The proposed folder already there (a run of another window in the same second): the window takes
+// the next free name, shows it, and the other folder stays as it was.
+TEST_F(Generation, ProposedFolderTakenGivesTheNextNameShownWhereTheUserTypes)
+{
+    const std::string proposed = w().edDirDestino->text().toStdString();
+    std::filesystem::create_directories(root() / proposed);
+    dir.write(root().filename().string() + "/" + proposed + "/meu.txt", "do usuário");
+    click(w().sbGerarArquivos);
+    EXPECT_EQ(w().edDirDestino->text().toStdString(), proposed + "_2");
+    EXPECT_TRUE(std::filesystem::exists(root() / (proposed + "_2") / "instala"));
+    EXPECT_EQ(readFile(root() / proposed / "meu.txt"), "do usuário");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root() / proposed), {}), 1);
+}
+
 TEST_F(Generation, TextWithoutSeparatorOnlyWarns)
 {
     click(w().sbAnterior);

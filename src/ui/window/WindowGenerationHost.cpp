@@ -3,6 +3,7 @@
 #include "output/EarlierSet.h"
 #include "platform/FolderExchange.h"
 #include "platform/OutputRootLock.h"
+#include "platform/WritingFolderLock.h"
 #include "ui/window/OutputOptionsPage.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ namespace {
 // enough for a live window, and nothing that slows a large run down.
 constexpr qint64 kProcessIntervalMs = 30;
 constexpr int kBarSteps = 500;
+constexpr std::chrono::seconds kLockWait(2);
 } // namespace
 
 WindowGenerationHost::WindowGenerationHost(QWidget& window, OutputOptionsPage& page,
@@ -60,7 +62,12 @@ int WindowGenerationHost::compareLabels(std::string_view a, std::string_view b)
 // The window does not wait long: the user is told, and can generate again.
 std::unique_ptr<OutputLock> WindowGenerationHost::lockOutput(const std::filesystem::path& root)
 {
-    return lockOutputRoot(root, std::chrono::seconds(2));
+    return lockOutputRoot(root, kLockWait);
+}
+
+std::unique_ptr<OutputLock> WindowGenerationHost::lockFolder(const std::filesystem::path& folder)
+{
+    return lockWritingFolder(folder, kLockWait);
 }
 
 bool WindowGenerationHost::exchangeFolders(const std::filesystem::path& a, const std::filesystem::path& b)

@@ -32,6 +32,7 @@ public:
     GenerationOptions options(OptionsRead moment) override;
     int compareLabels(std::string_view a, std::string_view b) override;
     std::unique_ptr<OutputLock> lockOutput(const std::filesystem::path& root) override;
+    std::unique_ptr<OutputLock> lockFolder(const std::filesystem::path& folder) override;
     bool exchangeFolders(const std::filesystem::path& a, const std::filesystem::path& b) override;
     // Asks, with keeping the earlier set as the default.
     bool replaceEarlierSet(const EarlierSet& earlier) override;

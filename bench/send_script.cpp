@@ -1,0 +1,27 @@
+// The baseline of `quelmaro-cli enviar` in bench/run_send.sh: prints the very script enviar gives
+// C-Kermit for a folder and a device, so that C-Kermit alone sends the same files with the same
+// settings. Usage: send_script FOLDER DEVICE
+
+#include "transfer/KermitScript.h"
+#include "transfer/SendList.h"
+
+#include <cstdio>
+#include <exception>
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: send_script FOLDER DEVICE\n");
+        return 2;
+    }
+    try {
+        quelmaro::SendRequest request;
+        request.folder = argv[1];
+        request.device = argv[2];
+        std::fputs(quelmaro::kermitScript(request, quelmaro::filesToSend(request.folder, false)).c_str(), stdout);
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "send_script: %s\n", e.what());
+        return 1;
+    }
+}

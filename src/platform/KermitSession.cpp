@@ -1,0 +1,211 @@
+#include "platform/KermitSession.h"
+
+#include "document/Error.h"
+#include "transfer/KermitOutput.h"
+#include "transfer/KermitScript.h"
+#include "transfer/SendList.h"
+#include "transfer/SendMessages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quelmaro {
+
+namespace {
+
+// How long C-Kermit gets to close the line and drop its lock once asked to end.
+constexpr int kEndGraceMs = 3000;
+
+// What the system says of the device before C-Kermit opens it: C-Kermit itself says nothing of a
+// device that does not exist.
+void checkDevice(const std::string& device)
+{
+    if (device.empty())
+        throw Error("Falta o dispositivo da calculadora (a porta, como /dev/ttyUSB0)");
+    struct stat status {};
+    if (::stat(device.c_str(), &status) != 0)
+        throw Error(errno == EACCES ? noPermissionMessage(device) : noDeviceMessage(device));
+    if (!S_ISCHR(status.st_mode))
+        throw Error(device + " não é um dispositivo serial: dê a porta do cabo (como /dev/ttyUSB0) ou o "
+                             "pseudoterminal do emulador (/dev/pts/N)");
+    if (::access(device.c_str(), R_OK | W_OK) != 0)
+        throw Error(noPermissionMessage(device));
+}
+
+// The UUCP lock files C-Kermit makes hold the number of its process; one left by a C-Kermit that
+// had to be killed names no live process, and goes.
+void removeLocksOf(qint64 pid)
+{
+    if (pid <= 0)
+        return;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const char* folder : {"/var/lock", "/run/lock"}) {
+        for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+            if (it->path().filename().string().rfind("LCK..", 0) != 0)
+                continue;
+            std::ifstream in(it->path());
+            long long owner = 0;
+            if (in >> owner && owner == pid)
+                fs::remove(it->path(), ec);
+        }
+    }
+}
+
+} // namespace
+
+struct KermitSession::Impl {
+    KermitSession* session;
+    QProcess process;
+    std::optional<QTemporaryDir> scriptFolder;
+    SendRequest request;
+    std::vector<SendFile> files;
+    std::optional<KermitOutput> output;
+    QTimer killTimer;
+    qint64 pid = 0;
+    bool cancelled = false;
+
+    explicit Impl(KermitSession* owner) : session(owner)
+    {
+        killTimer.setSingleShot(true);
+        killTimer.setInterval(kEndGraceMs);
+        QObject::connect(&killTimer, &QTimer::timeout, session, [this] { process.kill(); });
+        QObject::connect(&process, &QProcess::started, session, [this] { pid = process.processId(); });
+        QObject::connect(&process, &QProcess::readyReadStandardOutput, session, [this] { readOutput(); });
+        QObject::connect(&process, &QProcess::finished, session,
+                         [this](int code, QProcess::ExitStatus status) { ended(status == QProcess::NormalExit, code); });
+        QObject::connect(&process, &QProcess::errorOccurred, session, [this](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart)
+                ended(false, -1);
+        });
+    }
+
+    void readOutput()
+    {
+        const QByteArray bytes = process.readAllStandardOutput();
+        if (!output)
+            return;
+        for (const SendProgress& progress : output->read(std::string_view(bytes.constData(), bytes.size())))
+            emit session->progressed(progress);
+    }
+
+    void ended(bool normally, int code)
+    {
+        if (!output)
+            return;
+        killTimer.stop();
+        readOutput();
+        if (!normally)
+            removeLocksOf(pid);
+        scriptFolder.reset();
+        SendResult result = output->result(normally, code);
+        // A request to stop that came once every file was acknowledged stopped nothing.
+        if (cancelled && result.outcome != SendOutcome::Sent) {
+            result.outcome = SendOutcome::Cancelled;
+            result.failedFile = output->fileUnderWay();
+        } else if (process.error() == QProcess::FailedToStart) {
+            result.failure = SendFailure::KermitMissing;
+        }
+        output.reset();
+        emit session->finished(result.outcome, QString::fromStdString(sendMessage(result, request, files)));
+    }
+
+    // One request: C-Kermit takes a second SIGTERM for a new interruption of its closing.
+    void end()
+    {
+        if (cancelled)
+            return;
+        cancelled = true;
+        process.terminate();
+        killTimer.start();
+    }
+};
+
+KermitSession::KermitSession(QObject* parent) : QObject(parent), impl_(std::make_unique<Impl>(this)) {}
+
+KermitSession::~KermitSession()
+{
+    if (!running())
+        return;
+    QObject::disconnect(&impl_->process, nullptr, this, nullptr);
+    impl_->process.terminate();
+    if (!impl_->process.waitForFinished(kEndGraceMs)) {
+        impl_->process.kill();
+        impl_->process.waitForFinished(-1);
+        removeLocksOf(impl_->pid);
+    }
+}
+
+void KermitSession::start(const SendRequest& request)
+{
+    if (running())
+        throw Error("Um envio para a calculadora já está em curso");
+    if (!isSendSpeed(request.speed))
+        throw Error("A velocidade " + std::to_string(request.speed) +
+                    " não serve para a porta: use 9600 (ou 1200, 2400, 4800)");
+    std::vector<SendFile> files = filesToSend(request.folder, request.directoryOnly);
+    const QString kermit = QStandardPaths::findExecutable(QStringLiteral("kermit"));
+    if (kermit.isEmpty())
+        throw Error(kermitMissingMessage());
+    checkDevice(request.device);
+
+    // A folder of the user's own (QTemporaryDir makes it 0700), gone with everything in it once
+    // C-Kermit has ended.
+    impl_->scriptFolder.emplace(QDir::tempPath() + QStringLiteral("/quelmaro-envio-XXXXXX"));
+    if (!impl_->scriptFolder->isValid())
+        throwIoError(QDir::tempPath().toStdString(), EIO);
+    const QString script = impl_->scriptFolder->filePath(QStringLiteral("envio.ksc"));
+    {
+        QFile file(script);
+        const std::string text = kermitScript(request, files);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) !=
+                                                     static_cast<qint64>(text.size()) || !file.flush()) {
+            impl_->scriptFolder.reset();
+            throwIoError(script.toStdString(), EIO);
+        }
+    }
+
+    impl_->request = request;
+    impl_->files = files;
+    impl_->output.emplace(std::move(files));
+    impl_->cancelled = false;
+    QProcess& process = impl_->process;
+    process.setProgram(kermit);
+    // The script first (C-Kermit runs the file named first), then -Y: no initialization file, whose
+    // settings could change the transfer's.
+    process.setArguments({script, QStringLiteral("-Y")});
+    process.setWorkingDirectory(QString::fromStdString(request.folder.string()));
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setStandardInputFile(QProcess::nullDevice());
+    // A process group of its own: Ctrl+C at the terminal reaches the program, which ends C-Kermit
+    // itself and says what the calculator holds.
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    process.start();
+    impl_->pid = process.processId(); // 0 until the fork; `started` sets it again
+}
+
+void KermitSession::cancel()
+{
+    if (running())
+        impl_->end();
+}
+
+bool KermitSession::running() const
+{
+    return impl_->output.has_value();
+}
+
+} // namespace quelmaro

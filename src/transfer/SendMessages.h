@@ -1,0 +1,26 @@
+#pragma once
+// The transfer's messages, in Portuguese: each failure names the device and says what to do, and
+// every end says which files the calculator holds.
+
+#include "transfer/KermitOutput.h"
+#include "transfer/SendList.h"
+#include "transfer/SendRequest.h"
+
+#include <string>
+#include <vector>
+
+namespace quelmaro {
+
+// How to put each model in Kermit server mode, as the messages and the help say it.
+inline constexpr const char* kServerModeHowTo =
+    "HP 48S/SX: ← I/O e SERVE; HP 48G/GX: → I/O e \"Start Server\"";
+
+// The message of a transfer's end (sent, failed or cancelled).
+std::string sendMessage(const SendResult& result, const SendRequest& request, const std::vector<SendFile>& files);
+
+// The failures found before C-Kermit runs; `reason` is the system's own words.
+std::string noDeviceMessage(const std::string& device);
+std::string noPermissionMessage(const std::string& device);
+std::string kermitMissingMessage();
+
+} // namespace quelmaro

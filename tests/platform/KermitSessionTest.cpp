@@ -1,0 +1,201 @@
+// The Kermit session both programs drive, over Qt's event loop: its signals as a transfer goes, its
+// stop, its end while running, and what it refuses before C-Kermit runs. The other end of the line
+// is the tests' stand-in for the calculator's server.
+
+#include "platform/KermitSession.h"
+
+#include "document/Error.h"
+#include "document/Markup.h"
+#include "output/GenerationRun.h"
+#include "output/RecordingHost.h"
+#include "support/SerialLine.h"
+#include "support/TempDir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quelmaro::test {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+class Session : public ::testing::Test {
+protected:
+    Session()
+    {
+        fs::create_directory(scratch);
+        if (const char* earlier = std::getenv("TMPDIR"))
+            earlierTmp_ = earlier;
+        setenv("TMPDIR", scratch.c_str(), 1); // where the session puts its script
+        const std::string sep(kSeparador);
+        text_ = sep + "\r\nVetores:\r\nSoma\r\n\r\n" + sep + "\r\nMatrizes:\r\nDet\r\n";
+        host.folder = "Aula";
+        TextLines lines = TextLines::split(text_);
+        GerarArquivos(lines, dir.path(), host);
+        request.folder = dir.path() / "Aula";
+        request.device = line.pc.string();
+    }
+    ~Session() override
+    {
+        if (earlierTmp_)
+            setenv("TMPDIR", earlierTmp_->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+    }
+    // Runs the event loop until the session finishes (or a minute goes by).
+    void runUntilFinished()
+    {
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, &app, &QCoreApplication::quit);
+        guard.start(static_cast<int>(std::chrono::milliseconds(kPatience).count()));
+        if (!done)
+            QCoreApplication::exec();
+    }
+    void watch(KermitSession& session)
+    {
+        QObject::connect(&session, &KermitSession::progressed, [this](const SendProgress& p) { seen.push_back(p); });
+        QObject::connect(&session, &KermitSession::finished, [this](SendOutcome how, const QString& text) {
+            outcome = how;
+            message = text.toStdString();
+            done = true;
+            QCoreApplication::quit();
+        });
+    }
+    std::vector<std::string> scripts() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(scratch))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    int argc = 1;
+    char name[8] = "session";
+    char* argv[2] = {name, nullptr};
+    QCoreApplication app{argc, argv};
+    TempDir dir;
+    const fs::path scratch = dir.path() / "tmp";
+    RecordingHost host;
+    std::string text_;
+    SerialPair line{dir};
+    SendRequest request;
+    std::vector<SendProgress> seen;
+    std::optional<SendOutcome> outcome;
+    std::string message;
+    bool done = false;
+
+private:
+    std::optional<std::string> earlierTmp_;
+};
+
+TEST_F(Session, TellsEachFileAsItGoesAndEndsSent)
+{
+    const std::unique_ptr<Child> server = startServer(Receiver::Mimic, dir, line, dir.path() / "recebidos");
+    KermitSession session;
+    watch(session);
+    request.finishServer = true;
+    session.start(request);
+    EXPECT_TRUE(session.running());
+    runUntilFinished();
+    EXPECT_EQ(outcome, SendOutcome::Sent) << message;
+    EXPECT_FALSE(session.running());
+    EXPECT_THAT(message, HasSubstr("3 arquivos enviados para a calculadora em " + line.pc.string()));
+    // Each file when it starts and when it is acknowledged, in order.
+    const std::vector<std::string> files = {"HP0000", "HP0001", "INSTALA"};
+    ASSERT_EQ(seen.size(), 2 * files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const SendProgress& start = seen[2 * i];
+        const SendProgress& end = seen[2 * i + 1];
+        const auto size = static_cast<std::int64_t>(
+            readFile(request.folder / (i + 1 < files.size() ? files[i] : "instala")).size());
+        EXPECT_EQ(start.file, files[i]);
+        EXPECT_EQ(start.filesDone, static_cast<int>(i));
+        EXPECT_EQ(start.fileCount, 3);
+        EXPECT_EQ(start.bytesDone, 0);
+        EXPECT_EQ(start.bytesTotal, size);
+        EXPECT_EQ(end.file, files[i]);
+        EXPECT_EQ(end.filesDone, static_cast<int>(i) + 1);
+        EXPECT_EQ(end.bytesDone, size);
+    }
+    EXPECT_THAT(scripts(), IsEmpty());
+}
+
+// Nobody answers: C-Kermit waits until it is stopped, by cancel() or by the session's end.
+TEST_F(Session, CancelEndsCKermitAndSaysToPressCancel)
+{
+    KermitSession session;
+    watch(session);
+    QObject::connect(&session, &KermitSession::progressed, [&] { session.cancel(); });
+    session.start(request);
+    runUntilFinished();
+    EXPECT_EQ(outcome, SendOutcome::Cancelled);
+    EXPECT_FALSE(session.running());
+    EXPECT_THAT(message, HasSubstr("pressione CANCEL"));
+    EXPECT_THAT(message, HasSubstr("nenhum arquivo chegou à calculadora"));
+    EXPECT_THAT(scripts(), IsEmpty());
+    EXPECT_FALSE(fs::exists(line.lockFile()));
+}
+
+TEST_F(Session, GoingWhileRunningLeavesNoScriptNoLockAndNoCKermit)
+{
+    {
+        KermitSession session;
+        watch(session);
+        QObject::connect(&session, &KermitSession::progressed, &app, &QCoreApplication::quit);
+        session.start(request);
+        runUntilFinished();
+        ASSERT_FALSE(seen.empty());
+        ASSERT_TRUE(session.running());
+    }
+    EXPECT_FALSE(done); // no signal from a session that goes
+    EXPECT_THAT(scripts(), IsEmpty());
+    EXPECT_FALSE(fs::exists(line.lockFile()));
+    // The line is free again: another session takes it.
+    const std::unique_ptr<Child> server = startServer(Receiver::Mimic, dir, line, dir.path() / "recebidos");
+    KermitSession again;
+    watch(again);
+    again.start(request);
+    runUntilFinished();
+    EXPECT_EQ(outcome, SendOutcome::Sent) << message;
+}
+
+TEST_F(Session, WhatIsWrongBeforeCKermitRunsIsThrownAndNothingStarts)
+{
+    KermitSession session;
+    const auto refused = [&](SendRequest r, const std::string& text) {
+        EXPECT_THAT([&] { session.start(r); }, ::testing::ThrowsMessage<Error>(HasSubstr(text)));
+        EXPECT_FALSE(session.running());
+    };
+    SendRequest r = request;
+    r.speed = 1234;
+    refused(r, "A velocidade 1234");
+    r = request;
+    r.folder = dir.path();
+    refused(r, "não tem um conjunto gerado");
+    r = request;
+    r.directoryOnly = true;
+    refused(r, "não tem o arquivo de diretório");
+    r = request;
+    r.device = (dir.path() / "ttyUSB9").string();
+    refused(r, "O dispositivo " + r.device + " não existe");
+    r = request;
+    r.device.clear();
+    refused(r, "Falta o dispositivo");
+    EXPECT_THAT(scripts(), IsEmpty());
+}
+
+} // namespace
+} // namespace quelmaro::test
