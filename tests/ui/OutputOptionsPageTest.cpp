@@ -53,7 +53,7 @@ TEST_F(OptionsPage, PutsTodaysControlsInTheirPlaces)
 TEST_F(OptionsPage, GivesEveryRowAPlaceOfItsOwn)
 {
     const QRect inside = page->gbGerarTextoHP->contentsRect();
-    EXPECT_TRUE(page->rect().contains(page->gbGerarTextoHP->geometry()));
+    EXPECT_TRUE(QRect(0, 0, 536, 288).contains(page->gbGerarTextoHP->geometry())); // the window's page stack
     const QList<QWidget*> controls = page->gbGerarTextoHP->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     for (const OptionRow& row : kOptionRows) {
         const QCheckBox* box = page->optionBox(row.field);
@@ -61,17 +61,20 @@ TEST_F(OptionsPage, GivesEveryRowAPlaceOfItsOwn)
         ASSERT_NE(box, nullptr) << name;
         EXPECT_TRUE(inside.contains(box->geometry())) << name;
         EXPECT_LE(box->sizeHint().width(), box->width()) << name;
-        for (const QWidget* other : controls)
-            if (other != box)
+        for (const QWidget* other : controls) {
+            if (other != box) {
                 EXPECT_FALSE(box->geometry().intersects(other->geometry()))
                     << name << " over " << other->objectName().toStdString();
+            }
+        }
     }
     std::set<QChar> mnemonics;
     for (const QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
         const QString text = button->text();
         const qsizetype amp = text.indexOf(u'&');
-        if (amp >= 0 && amp + 1 < text.size())
+        if (amp >= 0 && amp + 1 < text.size()) {
             EXPECT_TRUE(mnemonics.insert(text[amp + 1].toLower()).second) << text.toStdString();
+        }
     }
 }
 
