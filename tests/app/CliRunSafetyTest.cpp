@@ -226,7 +226,14 @@ struct Limit {
     const char* name;
     std::vector<std::string> wrapper;
     bool mayFail;
+    bool leavesNoRoomForTheSanitizer = false; // AddressSanitizer's shadow memory and leak thread
 };
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderAddressSanitizer = true;
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
 
 class LimitedRun : public ::testing::TestWithParam<Limit> {};
 
@@ -234,6 +241,8 @@ TEST_P(LimitedRun, EndsWithTheEarlierSetOrTheNewOneAndNothingHidden)
 {
     if (!canRunAsNobody())
         GTEST_SKIP() << "setpriv cannot run as nobody here";
+    if (kUnderAddressSanitizer && GetParam().leavesNoRoomForTheSanitizer)
+        GTEST_SKIP() << "the program built with AddressSanitizer cannot start under this limit";
     TempDir dir;
     const fs::path base = folderForNobody(dir, "base");
     const std::string earlier = textOf("A", 40, 200);
@@ -262,11 +271,11 @@ TEST_P(LimitedRun, EndsWithTheEarlierSetOrTheNewOneAndNothingHidden)
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, LimitedRun,
-    ::testing::Values(Limit{"OneProcess", {"prlimit", "--nproc=1", "--"}, false},
-                      Limit{"TwoProcesses", {"prlimit", "--nproc=2", "--"}, false},
-                      Limit{"ThreeProcesses", {"prlimit", "--nproc=3", "--"}, false},
-                      Limit{"SmallAddressSpace", {"prlimit", "--as=60000000", "--"}, true},
-                      Limit{"SmallerAddressSpace", {"prlimit", "--as=100000000", "--"}, true},
+    ::testing::Values(Limit{"OneProcess", {"prlimit", "--nproc=1", "--"}, false, true},
+                      Limit{"TwoProcesses", {"prlimit", "--nproc=2", "--"}, false, true},
+                      Limit{"ThreeProcesses", {"prlimit", "--nproc=3", "--"}, false, true},
+                      Limit{"SmallAddressSpace", {"prlimit", "--as=60000000", "--"}, true, true},
+                      Limit{"SmallerAddressSpace", {"prlimit", "--as=100000000", "--"}, true, true},
                       Limit{"FileSize", {"prlimit", "--fsize=2000", "--"}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -425,7 +425,8 @@ TEST_F(GenerationRun, TakesTheDestinationsFolderAndLeavesNoFolderItMadeWhenItCan
     for (const auto& [root, folder] : {std::pair<fs::path, std::string>{dir.path() / "nova" / "raiz", "x\\y"},
                                        {dir.path() / "kept", "x\\y\\z"}}) {
         host.folder = folder;
-        TextLines lines = TextLines::split(joinedLines(kExample));
+        const std::string bytes = joinedLines(kExample); // the lines are views into it
+        TextLines lines = TextLines::split(bytes);
         EXPECT_THROW(GerarArquivos(lines, root, host), Error) << root;
     }
     EXPECT_FALSE(fs::exists(dir.path() / "nova"));

@@ -63,7 +63,8 @@ TEST_P(SuccessPanelKeys, CloseItAsOkDoesOrKeepTheFocusOnIt)
         EXPECT_TRUE(w().sbAutor->isEnabled());
         EXPECT_FALSE(w().sbGerarArquivos->isEnabled());
     } else {
-        EXPECT_EQ(focus(), w().pnGeraArq);
+        // On the panel, or on its other button (Enviar para a calculadora...).
+        EXPECT_TRUE(focus() == w().pnGeraArq || w().pnGeraArq->isAncestorOf(focus())) << focus();
         EXPECT_FALSE(w().sbSair->isEnabled());
     }
 }

@@ -103,6 +103,7 @@ OutputOptionsPage::OutputOptionsPage(QWidget* stack) : QWidget(stack)
         {sbGerarArquivos, "Gera os arquivos de saída"},
         {btVisualizar, "Mostra cada seção como a calculadora vai guardá-la, e o menu do visualizador"},
         {sbSucesso, "Fecha esta mensagem"},
+        {btEnviarCalculadora, "Envia os arquivos gerados à calculadora pelo cabo serial (Kermit)"},
     });
 }
 
@@ -152,6 +153,10 @@ void OutputOptionsPage::buildRunPanel()
     sbSucesso->setFixedSize(85, 25);
     pnGeraArq->addButton(sbSucesso);
     sbSucesso->hide();
+    btEnviarCalculadora = new QPushButton(QStringLiteral("Enviar para a &calculadora..."), pnGeraArq);
+    btEnviarCalculadora->setFixedSize(174, 25);
+    pnGeraArq->addButton(btEnviarCalculadora);
+    btEnviarCalculadora->hide();
     // Inside the panel's frame, with a margin of its own.
     pnProgresso = new QFrame(pnGeraArq);
     pnProgresso->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -201,6 +206,7 @@ void OutputOptionsPage::setFolderName(const std::string& name)
 
 void OutputOptionsPage::showRunStarted(int lineCount)
 {
+    btEnviarCalculadora->hide(); // offered again once this run is over
     pbProgresso->setMaximum(lineCount);
     pbProgresso->setMinimum(1);
     pbProgresso->setValue(1);

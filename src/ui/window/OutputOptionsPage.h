@@ -66,6 +66,7 @@ public:
     QLabel* lbNomeArquivo;
     SpeedButton* sbSucesso;
     QLabel* lbMemoria;
+    QPushButton* btEnviarCalculadora;
     QFrame* pnProgresso;
     QProgressBar* pbProgresso;
 

@@ -158,6 +158,7 @@ void TfrPrincipal::buildStep4()
     lbNomeArquivo = options_->lbNomeArquivo;
     sbSucesso = options_->sbSucesso;
     lbMemoria = options_->lbMemoria;
+    btEnviarCalculadora = options_->btEnviarCalculadora;
     pnProgresso = options_->pnProgresso;
     pbProgresso = options_->pbProgresso;
 }
@@ -176,6 +177,7 @@ void TfrPrincipal::bindEvents()
     click(sbAnalisaTexto, &TfrPrincipal::sbAnalisaTextoClick);
     click(sbGerarArquivos, &TfrPrincipal::sbGerarArquivosClick);
     connect(btVisualizar, &QPushButton::clicked, this, [this] { handle([this] { btVisualizarClick(); }); });
+    connect(btEnviarCalculadora, &QPushButton::clicked, this, [this] { handle([this] { btEnviarCalculadoraClick(); }); });
     connect(acSalvarTexto, &QAction::triggered, this, [this] { handle([this] { acSalvarTextoExecute(); }); });
     connect(reTexto, &PlainTextEditor::charactersUnmapped, this, [this](int count, const QString& characters) {
         handle([&] { reTextoCharactersUnmapped(count, characters); });

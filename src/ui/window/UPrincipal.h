@@ -106,6 +106,7 @@ public:
     QLabel* lbNomeArquivo;
     SpeedButton* sbSucesso;
     QLabel* lbMemoria;
+    QPushButton* btEnviarCalculadora;
     QFrame* pnProgresso;
     QProgressBar* pbProgresso;
 
@@ -134,6 +135,7 @@ public:
     void sbAnalisaTextoClick();
     void sbGerarArquivosClick();
     void btVisualizarClick();
+    void btEnviarCalculadoraClick();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -20,6 +20,7 @@
 #include "ui/editor/PlainTextEditor.h"
 #include "ui/window/OutputOptionsPage.h"
 #include "ui/window/ProblemsDialog.h"
+#include "ui/window/SendDialog.h"
 #include "ui/widgets/RadioGroup.h"
 #include "ui/widgets/SearchAnimation.h"
 #include "ui/widgets/SpeedButton.h"
@@ -555,8 +556,16 @@ void TfrPrincipal::sbGerarArquivosClick()
         if (outcome.original)
             reTexto->markUnmodified();
         written_ = std::move(outcome);
+        // Offered once the run is over, so that the dialog always gets the folder it wrote.
+        btEnviarCalculadora->show();
         sbMensagens->showMessage(QStringLiteral("Arquivos gravados em ") + folder);
     }
+}
+
+void TfrPrincipal::btEnviarCalculadoraClick()
+{
+    SendDialog dialog(written_->destination, this);
+    dialog.exec();
 }
 
 void TfrPrincipal::btVisualizarClick()
