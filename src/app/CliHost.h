@@ -30,14 +30,13 @@ public:
     void started(int lineCount) override { progress_.start(lineCount); }
     // Where a run stopped by SIGINT, SIGTERM or SIGHUP ends (the staged files go as the stack unwinds).
     void processPending() override;
-    void destinationChosen(const std::string& folder) override { destination_ = folder; }
+    void destinationChosen(const std::string&) override {} // printed from the run's outcome
     void writingFile(const std::string& name) override { progress_.setLabel(name); }
     void progress(int position) override { progress_.setPosition(position); }
     void sized(const SetMemory& memory) override { memory_ = memory; }
     // The new set is in place: a signal from here on changes nothing.
     void finished() override;
 
-    const std::string& destination() const { return destination_; }
     // What the written set takes in the calculator's memory, once the run is over.
     const std::optional<SetMemory>& memory() const { return memory_; }
 
@@ -45,7 +44,6 @@ private:
     const CliCommand& command_;
     std::string defaultFolderName_;
     std::string folderName_;
-    std::string destination_;
     std::optional<SetMemory> memory_;
     LabelCollation collation_;
     TerminalProgress progress_;

@@ -38,7 +38,11 @@ protected:
 // The page as the layout has always had it: the table's computation gives the same places.
 TEST_F(OptionsPage, PutsTodaysControlsInTheirPlaces)
 {
-    EXPECT_EQ(page->gbGerarTextoHP->geometry(), QRect(11, 10, 506, 258));
+    // The group box grows only to hold a row of boxes below the buttons' row.
+    const QRect box = page->gbGerarTextoHP->geometry();
+    EXPECT_EQ(box.topLeft(), QPoint(11, 10));
+    EXPECT_EQ(box.width(), 506);
+    EXPECT_GE(box.height(), 258);
     EXPECT_EQ(page->optionBox(&GenerationOptions::sorting)->geometry(), QRect(335, 180, 161, 18));
     EXPECT_EQ(page->optionBox(&GenerationOptions::indexing)->geometry(), QRect(335, 160, 161, 18));
     EXPECT_EQ(page->optionBox(&GenerationOptions::safe)->geometry().topLeft(), QPoint(10, 208));

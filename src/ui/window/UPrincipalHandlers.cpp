@@ -147,7 +147,7 @@ void TfrPrincipal::FormCreate()
 {
     setWindowTitle(QString::fromLatin1(identity::kName) + u' ' + QString::fromLatin1(identity::kVersion) +
                    QStringLiteral(" - by Ardaneth"));
-    dlDirDestino->setFolder(QString::fromStdString(outputRoot_.string()));
+    options_->showDestination(QString::fromStdString(outputRoot_.string()));
     showPage(tsPasso1);
 }
 
