@@ -7,8 +7,7 @@
 
 #include "FuzzSupport.h"
 
-#include "../tests/output/RecordingHost.h"
-#include "document/Error.h"
+#include "output/RecordingHost.h"
 #include "document/TextLines.h"
 #include "output/GenerationRun.h"
 

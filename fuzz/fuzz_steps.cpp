@@ -10,7 +10,7 @@
 
 #include "FuzzSupport.h"
 
-#include "../tests/output/RecordingHost.h"
+#include "output/RecordingHost.h"
 #include "analysis/AnalysisPipeline.h"
 #include "analysis/TextAnalysis.h"
 #include "document/Markup.h"
@@ -21,9 +21,8 @@
 #include "output/ImportedSection.h"
 #include "output/MenuEntries.h"
 #include "output/OutputCheck.h"
-#include "output/SafeSections.h"
-#include "output/SectionNaming.h"
 #include "output/SectionScan.h"
+#include "output/SetNames.h"
 
 #include <algorithm>
 #include <map>

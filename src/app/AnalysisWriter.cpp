@@ -2,6 +2,7 @@
 
 #include "app/Interruption.h"
 #include "document/Error.h"
+#include "document/TemporaryNames.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -133,7 +134,7 @@ std::FILE* createTemporary(const std::filesystem::path& file, std::filesystem::p
     std::mt19937 random(seed());
     const std::filesystem::path folder = file.parent_path();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = ".quelmaro-" + std::to_string(random() % 1000000);
+        const std::string name = std::string(kTemporaryMark) + std::to_string(random() % 1000000);
         temporary = folder / name;
         errno = 0;
         if (std::FILE* f = std::fopen(temporary.string().c_str(), "wbx"))

@@ -2,7 +2,7 @@
 
 #include "document/Error.h"
 #include "document/FileWriter.h"
-#include "document/Markup.h"
+#include "document/TemporaryNames.h"
 
 #include <algorithm>
 #include <bit>
@@ -214,7 +214,7 @@ void replaceText(const std::string& path, const TextLines& text)
     // The temporary name does not grow with the chosen one, so that any name the folder takes can
     // be saved to.
     static std::mt19937 random{std::random_device{}()};
-    const fs::path staged = target.parent_path() / (".quelmaro-texto-" + std::to_string(random()));
+    const fs::path staged = target.parent_path() / (std::string(kTemporaryMark) + "texto-" + std::to_string(random()));
     try {
         saveNewText(staged.string(), text, path);
     } catch (...) {

@@ -7,11 +7,10 @@
 #include "output/MenuEntries.h"
 #include "output/OutputFile.h"
 #include "output/SectionFile.h"
-#include "output/SectionNaming.h"
 #include "output/SectionScan.h"
+#include "output/SetNames.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 
 namespace quelmaro {
@@ -41,16 +40,6 @@ bool isRomReal(std::string_view number)
     return digits.size() == 1;
 }
 
-// The section numbered by a file name HP and digits, or -1.
-int sectionNumber(std::string_view name)
-{
-    int number = -1;
-    if (name.size() <= 2 || !name.starts_with("HP") ||
-        std::from_chars(name.data() + 2, name.data() + name.size(), number).ptr != name.data() + name.size())
-        return -1;
-    return number;
-}
-
 // An object as the calculator's parser reads it, with its size and what the set's files need of it.
 struct Parsed {
     enum class Kind { String, Program, List, Directory, Name, Command, Real };
@@ -61,7 +50,7 @@ struct Parsed {
     std::size_t left = 0;     // the length of the string that evaluating it leaves
     std::vector<Parsed> items; // a program's or a list's, when the reader keeps them
     // A list's items, when the reader keeps them: each one's length as written, and the section
-    // that it names as HP and digits (-1 for none).
+    // whose file it names (-1 for none).
     std::vector<std::uint32_t> wordLengths;
     std::vector<std::int32_t> wordSections;
 };
@@ -184,7 +173,7 @@ private:
                 ++parsed.left;
             if (keepsWords) {
                 parsed.wordLengths.push_back(static_cast<std::uint32_t>(item.text.size()));
-                parsed.wordSections.push_back(sectionNumber(item.text));
+                parsed.wordSections.push_back(sectionFileNumber(item.text));
             }
             if (keeps)
                 parsed.items.push_back(std::move(item));
@@ -299,10 +288,10 @@ Nibbles transferObjectNibbles(std::string_view file)
 void MemoryTally::write(const std::string& name, std::string_view bytes)
 {
     const TransferText text(bytes);
-    const bool installer = name == "instala";
+    const bool installer = name == kInstallerFile;
     // The installer's lists, inside its program.
     Parsed object = text.object(installer ? 1 : 0);
-    if (const int number = sectionNumber(name); number >= 0) {
+    if (const int number = sectionFileNumber(name); number >= 0) {
         sections_.push_back({number, static_cast<std::uint32_t>(object.left),
                              variableNibbles(name.size(), object.nibbles)});
     } else if (installer) {
@@ -329,16 +318,16 @@ SetMemory MemoryTally::result()
 {
     SetMemory memory;
     memory.directory = directory_;
-    Nibbles held = installer_ ? variableNibbles(std::string_view("instala").size(), *installer_) : 0;
+    Nibbles held = installer_ ? variableNibbles(kInstallerFile.size(), *installer_) : 0;
     for (const Section& section : sections_)
         held += section.variable;
     if (viewer_ == 0) {
         memory.needed = held;
         return memory;
     }
-    const Nibbles viewer = variableNibbles(std::string_view("VerTxt").size(), viewer_);
-    held += viewer + variableNibbles(std::string_view("LDestino").size(), toList_) +
-            variableNibbles(std::string_view("LOrigem").size(), fromList_);
+    const Nibbles viewer = variableNibbles(kViewerName.size(), viewer_);
+    held += viewer + variableNibbles(kTargetListName.size(), toList_) +
+            variableNibbles(kSourceListName.size(), fromList_);
     // The run writes the sections in order; a folder lists them in any.
     std::ranges::sort(sections_, {}, &Section::number);
     Nibbles growth = 0;

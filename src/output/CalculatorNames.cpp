@@ -1,6 +1,6 @@
 #include "output/CalculatorNames.h"
 
-#include "output/SectionNaming.h"
+#include "output/SetNames.h"
 
 #include <algorithm>
 #include <cctype>
@@ -149,8 +149,6 @@ constexpr std::string_view kBuiltinNames[] = {
 static_assert(std::ranges::is_sorted(kBuiltinNames));
 static_assert(std::ranges::adjacent_find(kBuiltinNames) == std::ranges::end(kBuiltinNames));
 
-constexpr std::string_view kInstallerNames[] = {"VerTxt", "LDestino", "LOrigem", "INSTALA", "instala"};
-
 // What a character from code 128 on becomes in a safe entry: its letter without the accent, or
 // the spelled-out name of a Greek letter or sign; empty for a character that only separates words.
 constexpr std::string_view kReadableForms[128] = {
@@ -269,9 +267,7 @@ bool isBuiltinName(std::string_view name)
 
 bool isInstallerName(std::string_view name)
 {
-    const bool sectionFile = name.size() >= 6 && name.starts_with("HP") &&
-                             std::all_of(name.begin() + 2, name.end(), [](char c) { return isDigit(c); });
-    return sectionFile || std::ranges::find(kInstallerNames, name) != std::end(kInstallerNames);
+    return isSectionFileName(name) || std::ranges::find(kInstallerNames, name) != std::end(kInstallerNames);
 }
 
 std::string SafeNames::next(std::string_view labelLine, bool indexing, int number)

@@ -53,9 +53,8 @@ bool isBuiltinName(std::string_view name);
 // the digits after the point only.
 bool isRealNumber(std::string_view word);
 
-// Whether the installer or the viewer use the name themselves: VerTxt, LDestino, LOrigem, the
-// installer's INSTALA and instala, and the names of the section files (HP and four digits or more),
-// which the installer purges.
+// Whether the installer or the viewer use the name themselves (SetNames.h): one of kInstallerNames,
+// or of the section files' form, which the installer purges.
 bool isInstallerName(std::string_view name);
 
 // A global name made from any text by the rules of the safe entries below: letters folded, the

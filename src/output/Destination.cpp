@@ -1,6 +1,7 @@
 #include "output/Destination.h"
 
 #include "document/Error.h"
+#include "document/TemporaryNames.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -109,7 +110,7 @@ fs::path defaultOutputRoot()
 bool isTemporaryName(std::string_view name)
 {
     return name.size() > 1 && name.front() == '.' &&
-           (name.find(".quelmaro-") != std::string_view::npos || name.substr(0, 10) == ".quelmaro.");
+           (name.find(kTemporaryMark) != std::string_view::npos || name.starts_with(kRootFileStart));
 }
 
 std::string temporaryElement(const std::string& path)

@@ -20,8 +20,7 @@ std::filesystem::path defaultOutputRoot();
 std::string folderProblem(int systemError);
 
 // Whether a name is one the program gives its own temporaries, which runs clear away: a hidden name
-// holding ".quelmaro-" (a set's staging folders, a saved text's or an analysis's file before it
-// takes its place) or starting with ".quelmaro." (the output root's lock file and its guard).
+// holding kTemporaryMark or starting with kRootFileStart (document/TemporaryNames.h).
 bool isTemporaryName(std::string_view name);
 // The first element of a path (split at "\\" and "/") that is such a name; empty when none is.
 std::string temporaryElement(const std::string& path);

@@ -4,19 +4,29 @@
 #include "output/CalculatorNames.h"
 #include "output/InstallerFile.h"
 #include "output/OutputFile.h"
+#include "output/SetNames.h"
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 
 namespace quelmaro {
 
 namespace {
 
+std::string upperCase(std::string_view text)
+{
+    std::string upper(text);
+    std::ranges::transform(upper, upper.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return upper;
+}
+
 bool isReserved(const std::string& name)
 {
-    std::string upper = name;
-    std::ranges::transform(upper, upper.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return isBuiltinName(name) || isInstallerName(name) || isInstallerName(upper) || upper == "ORIGINAL";
+    const std::string upper = upperCase(name);
+    // The copy of the text, without its extension, which no calculator name has.
+    const std::string original = upperCase(kOriginalFile.substr(0, kOriginalFile.find('.')));
+    return isBuiltinName(name) || isInstallerName(name) || isInstallerName(upper) || upper == original;
 }
 
 } // namespace
@@ -37,6 +47,16 @@ std::string directoryFileName(const std::filesystem::path& destination)
     return name;
 }
 
+bool isDirectoryFile(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(file, ec)))
+        return false;
+    std::ifstream in(file, std::ios::binary);
+    char start[kTransferHeaderStart.size()] = {};
+    return in.read(start, sizeof start) && std::string_view(start, sizeof start) == kTransferHeaderStart;
+}
+
 void writeDirectory(FileSink& set, const std::string& name, const TextLines& text,
                     const GenerationOptions& options,
                     const std::vector<std::string>& entries, const std::vector<std::string>& menu)
@@ -44,7 +64,9 @@ void writeDirectory(FileSink& set, const std::string& name, const TextLines& tex
     OutputFile file(set, name);
     file.write(transferHeader(options.transfer));
     file.writeLine("DIR");
-    file.write("  VerTxt ");
+    file.write("  ");
+    file.write(kViewerName);
+    file.write(" ");
     writeViewer(file, menu);
     file.write("\r\n");
     std::size_t k = 0;

@@ -1,6 +1,8 @@
 #include "output/FolderMemory.h"
 
 #include "document/Error.h"
+#include "output/SetNames.h"
+#include "output/TransferHeader.h"
 
 #include <cerrno>
 #include <cstring>
@@ -14,13 +16,13 @@ SetMemory folderMemory(const std::filesystem::path& folder)
     MemoryTally tally;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        if (!entry.is_regular_file(ec) || entry.path().filename() == "Original.txt")
+        if (!entry.is_regular_file(ec) || entry.path().filename() == kOriginalFile)
             continue;
         std::ifstream in(entry.path(), std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (!in.eof() && in.fail())
             throw Error("Não foi possível ler \"" + entry.path().string() + "\": " + std::strerror(errno));
-        if (bytes.starts_with("%%HP:"))
+        if (bytes.starts_with(kTransferHeaderStart))
             tally.write(entry.path().filename().string(), bytes);
     }
     if (ec)

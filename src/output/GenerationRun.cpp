@@ -10,8 +10,8 @@
 #include "output/MenuEntries.h"
 #include "output/OutputFile.h"
 #include "output/SectionFile.h"
-#include "output/SectionNaming.h"
 #include "output/SectionScan.h"
+#include "output/SetNames.h"
 #include "output/StagedSet.h"
 
 #include <string>
@@ -124,10 +124,10 @@ GenerationOutcome GerarArquivos(const TextLines& text, const std::filesystem::pa
         }
         try {
             // With the messages of the editor's own save.
-            staged.save("Original.txt", [&text](const std::string& where, const std::string& shownAs) {
+            staged.save(std::string(kOriginalFile), [&text](const std::string& where, const std::string& shownAs) {
                 saveNewText(where, text, shownAs);
             });
-            written.push_back("Original.txt");
+            written.emplace_back(kOriginalFile);
             writeSections(text, set, host, options, labels, fileNames);
             std::vector<std::string> menu = labels;
             options.sorting = host.options(OptionsRead::Menu).sorting;

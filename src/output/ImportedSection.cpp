@@ -2,6 +2,7 @@
 
 #include "output/CalculatorImport.h"
 #include "output/MenuEntries.h"
+#include "output/SetNames.h"
 
 namespace quelmaro {
 
@@ -26,7 +27,7 @@ std::string heldString(const TextLines& text, const SectionSpan& span, const Gen
     const char scheme = how.transfer.scheme;
     const std::string written = sectionString(text, span, how);
     std::string held = safe ? written : importedBytes(written, scheme);
-    if (!(safe && scheme == '3'))
+    if (!(safe && scheme == kProgramScheme))
         held = held.substr(0, held.find('"'));
     if (scheme == '0')
         return held;

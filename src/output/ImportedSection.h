@@ -3,11 +3,10 @@
 // lines of the calculator's screen, and the viewer's menu in its final order.
 
 #include "document/TextLines.h"
-#include "output/InstallerFile.h"
 #include "output/LineBreaking.h"
+#include "output/MenuSort.h"
 #include "output/SectionFile.h"
 #include "output/SectionScan.h"
-#include "output/TransferHeader.h"
 
 #include <string>
 #include <string_view>

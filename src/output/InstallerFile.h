@@ -13,16 +13,6 @@
 
 namespace quelmaro {
 
-// The file's name, as the generation writes it and the transfer reads it.
-inline constexpr std::string_view kInstallerFile = "instala";
-
-// The name the installer purges itself under at its end, and so the name it must arrive under on
-// the calculator: "instala" with the mend, "INSTALA" (as the calculator's own name for it) without.
-std::string_view installerSelfName(bool safe);
-// The same read back from an installer's bytes: the name its last PURGE removes; empty when none of
-// the two is there (a file that is no installer of ours).
-std::string_view purgedInstallerName(std::string_view installer);
-
 // The viewer VerTxt, a program, as the installer stores it and the directory file holds it: a
 // choose box of the menu's entries, one a line, that evaluates the one chosen.
 void writeViewer(OutputFile& file, const std::vector<std::string>& menu);

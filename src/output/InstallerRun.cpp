@@ -2,11 +2,10 @@
 
 #include "output/CalculatorNames.h"
 #include "output/RepeatedNames.h"
-#include "output/SectionNaming.h"
+#include "output/SetNames.h"
 #include "output/ShownText.h"
 
 #include <algorithm>
-#include <charconv>
 #include <utility>
 
 namespace quelmaro {
@@ -75,10 +74,8 @@ void readEntry(std::string_view entry, std::vector<EntryObject>& objects)
 // The section whose file has this name, or -1.
 int fileNumber(std::string_view name, int sections)
 {
-    int number = -1;
-    if (!name.starts_with("HP") || std::from_chars(name.data() + 2, name.data() + name.size(), number).ec != std::errc())
-        return -1;
-    return number >= 0 && number < sections && sectionFileName(number) == name ? number : -1;
+    const int number = sectionFileNumber(name);
+    return number < sections ? number : -1;
 }
 
 } // namespace
@@ -96,105 +93,152 @@ void EntryReadings::add(std::string_view entry)
     ends_.push_back(objects_.size());
 }
 
+namespace {
+
+// The installer's run, step by step, over the variables it meets: each name is a number (section
+// s's file name is s, the other names are numbered after the sections), each variable a value.
+class Run {
+public:
+    Run(const EntryReadings& entries, std::string_view ownName)
+        : entries_(entries), targets_(entries.objects()), count_(static_cast<int>(entries.size()))
+    {
+        outcome_.sections.assign(entries.size(), Arrival::Intact);
+        if (!loads())
+            return;
+        numberNames(ownName);
+        storeLists();
+        moveSections();
+        finish();
+        judgeArrivals();
+    }
+
+    InstallerOutcome outcome() && { return std::move(outcome_); }
+
+private:
+    // The reader builds LDestino from every object of every entry; one it cannot read, and the
+    // installer does not load.
+    bool loads()
+    {
+        for (int s = 0; s < count_; ++s)
+            for (const EntryObject& object : entries_[static_cast<std::size_t>(s)])
+                if (object.kind == ObjectKind::Invalid) {
+                    outcome_.loads = false;
+                    outcome_.notLoadingCulprit = s;
+                    outcome_.sections.assign(entries_.size(), Arrival::NotInstalled);
+                    return false;
+                }
+        return true;
+    }
+
+    // Every name the run meets as a number, so that it looks each one up once: the objects of
+    // LDestino, then VerTxt, LDestino, LOrigem and the installer's own.
+    void numberNames(std::string_view ownName)
+    {
+        std::vector<std::string_view> names;
+        names.reserve(targets_.size() + 4);
+        for (const EntryObject& target : targets_)
+            names.push_back(target.text);
+        for (const std::string_view name : {kViewerName, kTargetListName, kSourceListName, ownName})
+            names.push_back(name);
+        const std::vector<int> earlier = latestEqualBefore(names);
+        numbers_.resize(names.size());
+        int next = count_;
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            const int file = fileNumber(names[k], count_);
+            numbers_[k] = file >= 0 ? file : earlier[k] >= 0 ? numbers_[static_cast<std::size_t>(earlier[k])] : next++;
+        }
+        viewerName_ = numbers_[targets_.size()];
+        toList_ = numbers_[targets_.size() + 1];
+        fromList_ = numbers_[targets_.size() + 2];
+        installerName_ = numbers_[targets_.size() + 3];
+        variables_.assign(static_cast<std::size_t>(next), kNoVariable);
+    }
+
+    int& value(int name) { return variables_[static_cast<std::size_t>(name)]; }
+
+    // What the transfer and the program's first rows leave: the section files, the viewer, the lists.
+    void storeLists()
+    {
+        for (int s = 0; s < count_; ++s)
+            value(s) = s;
+        value(viewerName_) = kViewer;
+        value(toList_) = kList;
+        value(fromList_) = kList;
+    }
+
+    // The loop: HPnnnn EVAL, HPnnnn PURGE, (LDestino I GET) STO, up to the first step that fails.
+    void moveSections()
+    {
+        for (int s = 0; s < count_; ++s) {
+            const std::size_t index = static_cast<std::size_t>(s);
+            const auto stop = [&](std::string target) {
+                outcome_.stopsAt = s;
+                outcome_.stopTarget = std::move(target);
+            };
+            if (value(fromList_) != kList)
+                return stop(std::string(kSourceListName));
+            // EVAL leaves what the section's file variable holds; a name that holds nothing fails PURGE.
+            if (value(s) == kNoVariable)
+                return stop(sectionFileName(s));
+            const int held = std::exchange(value(s), kNoVariable);
+            if (value(toList_) != kList || index >= targets_.size() || targets_[index].kind != ObjectKind::Name)
+                return stop(index < targets_.size() ? targets_[index].text : std::string(kTargetListName));
+            if (numbers_[index] == viewerName_ && outcome_.viewerReplacedBy < 0)
+                outcome_.viewerReplacedBy = s;
+            value(numbers_[index]) = held;
+        }
+    }
+
+    // A run to its end purges its lists and itself; a stopped one leaves the later sections.
+    void finish()
+    {
+        if (outcome_.stopsAt < 0) {
+            for (const int name : {fromList_, toList_, installerName_})
+                value(name) = kNoVariable;
+            return;
+        }
+        for (int s = outcome_.stopsAt; s < count_; ++s)
+            outcome_.sections[static_cast<std::size_t>(s)] = Arrival::NotInstalled;
+    }
+
+    // Each installed section's text is looked for under its entry's one name.
+    void judgeArrivals()
+    {
+        const bool viewer = value(viewerName_) == kViewer;
+        const int end = outcome_.stopsAt < 0 ? count_ : outcome_.stopsAt;
+        for (int s = 0; s < end; ++s) {
+            const std::size_t index = static_cast<std::size_t>(s);
+            const std::span<const EntryObject> objects = entries_[index];
+            const std::size_t first = static_cast<std::size_t>(objects.data() - targets_.data());
+            const int held =
+                objects.size() == 1 && objects[0].kind == ObjectKind::Name ? value(numbers_[first]) : kNoVariable;
+            Arrival& arrival = outcome_.sections[index];
+            if (held < 0)
+                arrival = Arrival::NoText;
+            else if (held != s)
+                arrival = Arrival::OtherText;
+            else if (!viewer)
+                arrival = Arrival::NotShown;
+        }
+    }
+
+    const EntryReadings& entries_;
+    const std::vector<EntryObject>& targets_;
+    const int count_;
+    InstallerOutcome outcome_;
+    std::vector<int> numbers_;   // per name met: the objects of LDestino, then the four of its own
+    std::vector<int> variables_; // per name's number: what its variable holds
+    int viewerName_ = 0;
+    int toList_ = 0;
+    int fromList_ = 0;
+    int installerName_ = 0;
+};
+
+} // namespace
+
 InstallerOutcome runInstaller(const EntryReadings& entries, std::string_view ownName)
 {
-    const int count = static_cast<int>(entries.size());
-    InstallerOutcome outcome;
-    outcome.sections.assign(entries.size(), Arrival::Intact);
-
-    // LDestino as the reader builds it: every object of every entry, in order.
-    const std::vector<EntryObject>& targets = entries.objects();
-    for (int s = 0; s < count && outcome.loads; ++s)
-        for (const EntryObject& object : entries[static_cast<std::size_t>(s)])
-            if (object.kind == ObjectKind::Invalid) {
-                outcome.loads = false;
-                outcome.notLoadingCulprit = s;
-            }
-    if (!outcome.loads) {
-        outcome.sections.assign(entries.size(), Arrival::NotInstalled);
-        return outcome;
-    }
-
-    // Every name the run meets as a number, so that it looks each one up once: section s's file
-    // name is s, the other names are numbered after the sections. The names are the objects of
-    // LDestino, then VerTxt, LDestino, LOrigem and the installer's own.
-    std::vector<std::string_view> names;
-    names.reserve(targets.size() + 4);
-    for (const EntryObject& target : targets)
-        names.push_back(target.text);
-    for (const std::string_view name : {std::string_view("VerTxt"), std::string_view("LDestino"),
-                                        std::string_view("LOrigem"), ownName})
-        names.push_back(name);
-    const std::vector<int> earlier = latestEqualBefore(names);
-    std::vector<int> numbers(names.size());
-    int next = count;
-    for (std::size_t k = 0; k < names.size(); ++k) {
-        const int file = fileNumber(names[k], count);
-        numbers[k] = file >= 0 ? file : earlier[k] >= 0 ? numbers[static_cast<std::size_t>(earlier[k])] : next++;
-    }
-    const int viewerName = numbers[targets.size()];
-    const int toList = numbers[targets.size() + 1];
-    const int fromList = numbers[targets.size() + 2];
-    const int installerName = numbers[targets.size() + 3];
-
-    std::vector<int> variables(static_cast<std::size_t>(next), kNoVariable);
-    const auto value = [&](int name) -> int& { return variables[static_cast<std::size_t>(name)]; };
-    for (int s = 0; s < count; ++s)
-        value(s) = s;
-    value(viewerName) = kViewer;
-    value(toList) = kList;
-    value(fromList) = kList;
-
-    for (int s = 0; s < count && outcome.stopsAt < 0; ++s) {
-        const std::size_t index = static_cast<std::size_t>(s);
-        const auto stop = [&](std::string target) {
-            outcome.stopsAt = s;
-            outcome.stopTarget = std::move(target);
-        };
-        if (value(fromList) != kList) {
-            stop("LOrigem");
-            break;
-        }
-        // EVAL leaves what the section's file variable holds; a name that holds nothing fails PURGE.
-        if (value(s) == kNoVariable) {
-            stop(sectionFileName(s));
-            break;
-        }
-        const int held = std::exchange(value(s), kNoVariable);
-        if (value(toList) != kList || index >= targets.size() || targets[index].kind != ObjectKind::Name) {
-            stop(index < targets.size() ? targets[index].text : std::string("LDestino"));
-            break;
-        }
-        if (numbers[index] == viewerName && outcome.viewerReplacedBy < 0)
-            outcome.viewerReplacedBy = s;
-        value(numbers[index]) = held;
-    }
-    if (outcome.stopsAt < 0) {
-        for (const int name : {fromList, toList, installerName})
-            value(name) = kNoVariable;
-    } else {
-        for (int s = outcome.stopsAt; s < count; ++s)
-            outcome.sections[static_cast<std::size_t>(s)] = Arrival::NotInstalled;
-    }
-
-    const bool viewer = value(viewerName) == kViewer;
-    const int end = outcome.stopsAt < 0 ? count : outcome.stopsAt;
-    for (int s = 0; s < end; ++s) {
-        const std::size_t index = static_cast<std::size_t>(s);
-        const std::span<const EntryObject> objects = entries[index];
-        // The section's text is looked for under its entry's one name.
-        const std::size_t first = static_cast<std::size_t>(objects.data() - targets.data());
-        const int held =
-            objects.size() == 1 && objects[0].kind == ObjectKind::Name ? value(numbers[first]) : kNoVariable;
-        Arrival& arrival = outcome.sections[index];
-        if (held < 0)
-            arrival = Arrival::NoText;
-        else if (held != s)
-            arrival = Arrival::OtherText;
-        else if (!viewer)
-            arrival = Arrival::NotShown;
-    }
-    return outcome;
+    return Run(entries, ownName).outcome();
 }
 
 } // namespace quelmaro

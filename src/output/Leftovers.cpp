@@ -1,6 +1,7 @@
 #include "output/Leftovers.h"
 
 #include "document/Error.h"
+#include "document/TemporaryNames.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -21,7 +22,9 @@ constexpr std::string_view kNew = ".quelmaro-novo-";
 constexpr std::string_view kEarlier = ".quelmaro-anterior-";
 constexpr std::size_t kSuffixLength = 8;
 // In the root, beside the lock.
-constexpr const char* kFileName = ".quelmaro.pendente";
+constexpr std::string_view kFileName = ".quelmaro.pendente";
+static_assert(kNew.starts_with(kTemporaryMark) && kEarlier.starts_with(kTemporaryMark) &&
+              kFileName.starts_with(kRootFileStart));
 
 std::string randomSuffix()
 {

@@ -1,6 +1,6 @@
 #include "output/MenuEntries.h"
 
-#include "output/SectionNaming.h"
+#include "output/SetNames.h"
 
 namespace quelmaro {
 

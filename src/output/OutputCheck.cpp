@@ -7,6 +7,7 @@
 #include "output/MenuEntries.h"
 #include "output/RepeatedNames.h"
 #include "output/SectionScan.h"
+#include "output/SetNames.h"
 #include "output/ShownText.h"
 
 #include <algorithm>
@@ -93,7 +94,7 @@ public:
         for (std::size_t k = 0; k < entries_.size(); ++k) {
             // Only an entry with a backslash may be held otherwise than written.
             if (entries_[k].find('\\') != std::string::npos)
-                if (std::string held = importedBytes(entries_[k], '3'); held != entries_[k])
+                if (std::string held = importedBytes(entries_[k], kProgramScheme); held != entries_[k])
                     translatedEntries_.emplace(static_cast<int>(k), std::move(held));
             objects_.add(heldEntry(static_cast<int>(k)));
         }
@@ -229,10 +230,10 @@ private:
 
     void checkInstaller()
     {
-        if (options_.transfer.scheme != '3') {
+        if (options_.transfer.scheme != kProgramScheme) {
             addForInstaller(ProblemKind::InstallerScheme, all(), [&] {
-                return std::string("o instalador só carrega com o esquema de tradução 3 (escolhido: ") +
-                       options_.transfer.scheme + "): nenhuma seção é instalada";
+                return std::string("o instalador só carrega com o esquema de tradução ") + kProgramScheme +
+                       " (escolhido: " + options_.transfer.scheme + "): nenhuma seção é instalada";
             });
             return;
         }
@@ -244,7 +245,7 @@ private:
                 });
             return;
         }
-        const InstallerOutcome outcome = runInstaller(objects_, options_.safe ? "instala" : "INSTALA");
+        const InstallerOutcome outcome = runInstaller(objects_, installerSelfName(options_.safe));
         if (!outcome.loads) {
             addForInstaller(ProblemKind::InstallerNotLoaded, all(), [&] {
                 return "o instalador não carrega (o rótulo da seção " + std::to_string(outcome.notLoadingCulprit + 1) +
@@ -255,7 +256,8 @@ private:
         if (outcome.viewerReplacedBy >= 0)
             addForInstaller(ProblemKind::ViewerReplaced, all(), [&] {
                 return "o texto da seção " + std::to_string(outcome.viewerReplacedBy + 1) +
-                       " fica no lugar do visualizador VerTxt: nenhuma seção pode ser escolhida no menu";
+                       " fica no lugar do visualizador " + std::string(kViewerName) +
+                       ": nenhuma seção pode ser escolhida no menu";
             });
         if (outcome.stopsAt >= 0)
             addForInstaller(ProblemKind::InstallerStops, {outcome.stopsAt, count() - 1}, [&] {
@@ -273,10 +275,10 @@ private:
         const auto addForDirectory = [&](const auto& make) {
             add(ProblemKind::DirectoryNotLoaded, -1, -1, -1, all(), make);
         };
-        if (options_.transfer.scheme != '3') {
+        if (options_.transfer.scheme != kProgramScheme) {
             addForDirectory([&] {
-                return std::string("o diretório não carrega: o visualizador VerTxt precisa do esquema de tradução 3 "
-                                   "(escolhido: ") +
+                return "o diretório não carrega: o visualizador " + std::string(kViewerName) +
+                       " precisa do esquema de tradução " + kProgramScheme + " (escolhido: " +
                        options_.transfer.scheme + ")";
             });
             return;
@@ -386,7 +388,7 @@ private:
         switch (kind) {
         case ProblemKind::Backslash: return true;
         case ProblemKind::Quote:
-        case ProblemKind::OpenString: return options_.transfer.scheme == '3';
+        case ProblemKind::OpenString: return options_.transfer.scheme == kProgramScheme;
         default: return false;
         }
     }

@@ -1,6 +1,7 @@
 #include "output/SafeSections.h"
 
 #include "output/CalculatorImport.h"
+#include "output/SetNames.h"
 
 namespace quelmaro {
 
@@ -13,7 +14,7 @@ std::string safeString(std::string_view string, char scheme)
         if (c == '\\' && translatesBackslashes(scheme))
             doubled += '\\';
     }
-    if (scheme != '3' || doubled.find('"') == std::string::npos)
+    if (scheme != kProgramScheme || doubled.find('"') == std::string::npos)
         return "\"" + doubled + "\"";
     std::string program = "\\<< \"";
     bool first = true;

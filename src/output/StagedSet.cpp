@@ -2,11 +2,12 @@
 
 #include "document/Error.h"
 #include "document/FileWriter.h"
+#include "output/DirectoryFile.h"
+#include "output/SetNames.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -17,27 +18,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool startsWith(std::string_view text, std::string_view start)
-{
-    return text.substr(0, start.size()) == start;
-}
-
 bool isPlainFile(const fs::directory_entry& entry)
 {
     std::error_code ec;
     const fs::file_status status = entry.symlink_status(ec);
     return fs::is_regular_file(status) || fs::is_symlink(status);
-}
-
-// A file the run writes: it starts with the transfer header. Links are not read.
-bool isTransferFile(const fs::directory_entry& entry)
-{
-    std::error_code ec;
-    if (!fs::is_regular_file(entry.symlink_status(ec)))
-        return false;
-    std::ifstream in(entry.path(), std::ios::binary);
-    char start[5] = {};
-    return in.read(start, sizeof start) && std::string_view(start, sizeof start) == "%%HP:";
 }
 
 [[noreturn]] void failUnchanged(const fs::path& path, int cause, const fs::path& destination)
@@ -68,14 +53,6 @@ int moveAll(const std::vector<std::string>& names, const fs::path& from, const f
 std::string unchangedNote(const fs::path& destination)
 {
     return " (nada foi gravado: a pasta " + destination.string() + " ficou como estava)";
-}
-
-bool isSetFileName(const std::string& name)
-{
-    if (name == "Original.txt" || name == "instala")
-        return true;
-    return name.size() >= 6 && startsWith(name, "HP") &&
-           std::all_of(name.begin() + 2, name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 StagedSet::StagedSet(const fs::path& root, const fs::path& destination, std::string directoryName,
@@ -144,7 +121,7 @@ bool StagedSet::isOwnFile(const fs::directory_entry& entry) const
     const std::string name = entry.path().filename().string();
     if (isSetFileName(name))
         return isPlainFile(entry);
-    return name == directoryName_ && isTransferFile(entry);
+    return name == directoryName_ && isDirectoryFile(entry.path());
 }
 
 bool StagedSet::wasFound(const fs::directory_entry& entry) const
@@ -309,7 +286,7 @@ void StagedSet::replaceFiles()
         failUnchanged(destination_, ec.value(), destination_);
     // The installer last: a set that is not all there yet has no installer of its own.
     std::sort(fresh.begin(), fresh.end(), [](const std::string& a, const std::string& b) {
-        return std::pair(a == "instala", a) < std::pair(b == "instala", b);
+        return std::pair(a == kInstallerFile, a) < std::pair(b == kInstallerFile, b);
     });
     // A name the new set needs that stands for a folder (or anything but a file), or for a file that
     // is not the earlier set's as it was found, stops the run before anything is changed.

@@ -47,9 +47,6 @@ namespace quelmaro {
 // What a failed run's message adds: the destination holds what it held before.
 std::string unchangedNote(const std::filesystem::path& destination);
 
-// Whether a file name is one that a run writes: Original.txt, instala, HP and four digits or more.
-bool isSetFileName(const std::string& name);
-
 class StagedSet final : public FileSink {
 public:
     // Makes the hidden folder for the new set; `root` is the output root, `destination` a folder at

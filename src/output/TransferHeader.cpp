@@ -23,7 +23,8 @@ char fractionMark(int itemIndex)
 
 std::string transferHeader(const TransferOptions& options)
 {
-    std::string header = "%%HP: T(";
+    std::string header(kTransferHeaderStart);
+    header += " T(";
     header += options.scheme;
     header += ")A(";
     header += options.angle;

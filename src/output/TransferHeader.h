@@ -4,6 +4,7 @@
 // angle mode to use and which fraction mark.
 
 #include <string>
+#include <string_view>
 
 namespace quelmaro {
 
@@ -19,6 +20,9 @@ struct TransferOptions {
 char schemeDigit(int itemIndex);   // the first character of the index written in decimal
 char angleLetter(int itemIndex);   // 0 "D", 1 "R", 2 "G"; anything else "D"
 char fractionMark(int itemIndex);  // 0 ".", 1 ","; anything else "."
+
+// How every header starts: a file that starts so is a transfer file.
+inline constexpr std::string_view kTransferHeaderStart = "%%HP:";
 
 // The header line with its CR LF.
 std::string transferHeader(const TransferOptions& options);

@@ -46,10 +46,6 @@ inline QChar cp1252Char(unsigned char byte)
 {
     return tableChar(byte, CharacterTable::Windows1252);
 }
-inline char cp1252Byte(char16_t unit)
-{
-    return tableByte(unit, CharacterTable::Windows1252);
-}
 inline std::string toCp1252(const QString& text)
 {
     return toBytes(text, CharacterTable::Windows1252);

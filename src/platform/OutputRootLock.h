@@ -3,17 +3,20 @@
 // output root at once: a lock file in the root that names the process holding it. The lock of a
 // process that has ended is taken over.
 
+#include "document/TemporaryNames.h"
 #include "output/GenerationHost.h"
 
 #include <chrono>
 #include <functional>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 namespace quelmaro {
 
 // The name of the lock file in the root.
 inline constexpr const char* kOutputLockName = ".quelmaro.lock";
+static_assert(std::string_view(kOutputLockName).starts_with(kRootFileStart));
 
 // Takes the root's lock, waiting at most `wait` for the run that holds it; while the lock is held by
 // another run, `waiting` is called before each part of the wait (a tenth of a second at most), with

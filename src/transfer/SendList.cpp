@@ -2,9 +2,7 @@
 
 #include "document/Error.h"
 #include "output/DirectoryFile.h"
-#include "output/InstallerFile.h"
-#include "output/StagedSet.h"
-#include "output/TransferHeader.h"
+#include "output/SetNames.h"
 
 #include <algorithm>
 #include <fstream>
@@ -16,11 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool isSectionFileName(const std::string& name)
-{
-    return name != "Original.txt" && name != kInstallerFile && isSetFileName(name);
-}
-
 std::int64_t sizeOf(const fs::path& file)
 {
     std::error_code ec;
@@ -28,18 +21,6 @@ std::int64_t sizeOf(const fs::path& file)
     if (ec)
         throwIoError(file.string(), ec.value());
     return static_cast<std::int64_t>(size);
-}
-
-// A file the generation wrote: it starts with the transfer header. Links are not read.
-bool isTransferFile(const fs::path& file)
-{
-    std::error_code ec;
-    if (!fs::is_regular_file(fs::symlink_status(file, ec)))
-        return false;
-    const std::string start = transferHeader({}).substr(0, 5); // "%%HP:", whatever the options
-    std::string read(start.size(), '\0');
-    std::ifstream in(file, std::ios::binary);
-    return in.read(read.data(), static_cast<std::streamsize>(read.size())) && read == start;
 }
 
 std::string readWhole(const fs::path& file)
@@ -57,7 +38,7 @@ std::optional<std::string> directoryFileOf(const fs::path& folder)
 {
     std::error_code ec;
     const std::string name = directoryFileName(fs::absolute(folder, ec).lexically_normal());
-    if (ec || !isTransferFile(folder / name))
+    if (ec || !isDirectoryFile(folder / name))
         return std::nullopt;
     return name;
 }

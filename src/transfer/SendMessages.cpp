@@ -1,5 +1,7 @@
 #include "transfer/SendMessages.h"
 
+#include "output/SetNames.h"
+
 namespace quelmaro {
 
 namespace {
@@ -36,7 +38,8 @@ std::string remoteText(std::string reason)
 std::string afterwards(const SendRequest& request, const std::vector<SendFile>& list)
 {
     if (request.directoryOnly)
-        return "; na calculadora, a variável " + nameOf(list, 0) + " é o diretório: entre nela e rode VerTxt";
+        return "; na calculadora, a variável " + nameOf(list, 0) + " é o diretório: entre nela e rode " +
+               std::string(kViewerName);
     return "; na calculadora, rode " + nameOf(list, static_cast<int>(list.size()) - 1) +
            " para instalar as seções";
 }

@@ -2,7 +2,7 @@
 
 #include "output/ImportedSection.h"
 #include "output/MenuEntries.h"
-#include "output/SectionNaming.h"
+#include "output/SetNames.h"
 #include "platform/Cp1252.h"
 #include "ui/preview/CalculatorFont.h"
 

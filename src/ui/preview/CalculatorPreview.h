@@ -4,8 +4,8 @@
 // in their final order.
 
 #include "document/TextLines.h"
-#include "output/InstallerFile.h"
 #include "output/GenerationOptions.h"
+#include "output/MenuSort.h"
 
 #include <QDialog>
 #include <QImage>

@@ -2,7 +2,6 @@
 
 #include "ui/window/UPrincipal.h"
 
-#include "document/SeparatorInsertion.h"
 #include "ui/window/ErrorReport.h"
 #include "ui/window/FileSelectionPage.h"
 #include "ui/window/MessagePanel.h"
@@ -12,7 +11,6 @@
 #include "ui/window/TextEditingPage.h"
 #include "ui/fileselection/FileSelection.h"
 #include "ui/editor/PlainTextEditor.h"
-#include "ui/widgets/SearchAnimation.h"
 #include "ui/widgets/SpeedButton.h"
 #include "ui/widgets/WindowFont.h"
 

@@ -12,7 +12,6 @@
 #include "output/Destination.h"
 #include "output/GenerationRun.h"
 #include "output/OutputCheck.h"
-#include "output/SafeSections.h"
 #include "ui/preview/CalculatorPreview.h"
 #include "platform/Cp1252.h"
 #include "ui/fileselection/FileSelection.h"
