@@ -87,19 +87,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     quelmaro::test::RecordingHost host;
     host.folder = kFolder;
-    host.options.scheme = static_cast<char>('0' + ((pick >> 1) & 3));
-    host.options.angle = "DRGD"[(pick >> 3) & 3];
-    host.options.fraction = (pick & 0x20) ? ',' : '.';
-    host.sortingValue = (pick & 0x40) != 0;
+    host.value.transfer.scheme = static_cast<char>('0' + ((pick >> 1) & 3));
+    host.value.transfer.angle = "DRGD"[(pick >> 3) & 3];
+    host.value.transfer.fraction = (pick & 0x20) ? ',' : '.';
+    host.value.sorting = (pick & 0x40) != 0;
     std::vector<bool> indexAnswers;
-    host.indexingAt = [&](int k) {
-        const bool answer = ((indexMask >> (k % 8)) & 1) != 0;
-        indexAnswers.push_back(answer);
+    host.beforeSectionRead = [&](int k, quelmaro::GenerationOptions& options) {
+        options.indexing = ((indexMask >> (k % 8)) & 1) != 0;
+        indexAnswers.push_back(options.indexing);
         require(static_cast<std::size_t>(k) + 1 == indexAnswers.size(), "indexing reads out of order");
-        return answer;
     };
-    const std::string header = std::string("%%HP: T(") + host.options.scheme + ")A(" +
-                               host.options.angle + ")F(" + host.options.fraction + ");\r\n";
+    const std::string header = std::string("%%HP: T(") + host.value.transfer.scheme + ")A(" +
+                               host.value.transfer.angle + ")F(" + host.value.transfer.fraction + ");\r\n";
 
     const fs::path& scratch = scratchFolder("generation");
     const fs::path root = scratch / "root";
@@ -113,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TextLines text = TextLines::split(raw);
     GenerationResult result = GenerationResult::NoSeparator;
     try {
-        result = GerarArquivos(text, root, host);
+        result = GerarArquivos(text, root, host).result;
     } catch (const std::exception& e) {
         fail("the generation run threw", e.what());
     }
@@ -242,7 +241,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The menu: the labels, sorted when sorting said so.
     std::vector<std::string> menu(rows.begin() + 4, rows.begin() + 4 + static_cast<std::ptrdiff_t>(c));
-    if (host.sortingValue) {
+    if (host.value.sorting) {
         for (std::size_t k = 1; k < c; ++k)
             require(host.compareLabels(menu[k - 1], menu[k]) <= 0, "the sorted menu is out of order", menu[k]);
         std::multiset<std::string> a(menu.begin(), menu.end()), b(labels.begin(), labels.end());

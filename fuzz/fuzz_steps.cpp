@@ -36,12 +36,7 @@ namespace {
 struct Choices {
     bool convert;
     bool analyse;
-    bool safe;
-    bool sorting;
-    bool indexing;
-    bool breakLines;
-    bool directory;
-    TransferOptions options;
+    GenerationOptions options;
 };
 
 // The name the files are kept under: the directory file's is the folder's own, so it goes by one
@@ -94,10 +89,10 @@ void requireFlagsOfEachLine(const TextLines& text, const char* what)
 std::vector<std::string> warnings(const TextLines& text, const Choices& c)
 {
     std::vector<std::string> said;
-    const CheckSettings settings{c.options, c.indexing, c.safe, false, c.directory};
+    const CheckSettings settings{.options = c.options, .typedSymbols = false};
     checkOutput(text, settings, [&](const FoundProblem& p) {
         said.push_back(describeProblem(p.withMessage()));
-        require(!(c.safe && c.options.scheme == '3') || p.severity() == Severity::Notice,
+        require(!(c.options.safe && c.options.transfer.scheme == '3') || p.severity() == Severity::Notice,
                 "an error is left in safe mode", said.back());
     });
     return said;
@@ -112,15 +107,10 @@ Generated generate(const TextLines& text, const Choices& c, const fs::path& root
 {
     quelmaro::test::RecordingHost host;
     host.folder = folder;
-    host.options = c.options;
-    host.safeValue = c.safe;
-    host.sortingValue = c.sorting;
-    host.indexingAt = [&](int) { return c.indexing; };
-    host.breakLinesValue = c.breakLines;
-    host.directoryValue = c.directory;
+    host.value = c.options;
     std::error_code ec;
     fs::remove_all(root / folder, ec);
-    Generated g{GerarArquivos(text, root, host), {}};
+    Generated g{GerarArquivos(text, root, host).result, {}};
     for (const auto& entry : fs::directory_iterator(root / folder, ec)) {
         const std::string name = entry.path().filename().string();
         const bool setName = name == "Original.txt" || name == "instala" || name.starts_with("HP");
@@ -204,7 +194,7 @@ void checkDirectory(const TextLines& text, const Choices& c, const std::map<std:
         expected += entry + "\r\n";
     expected += " } 1 CHOOSE\r\nIF 1 == THEN EVAL END \\>>\r\n";
     const std::vector<SectionSpan> spans = scanSections(text);
-    const std::vector<std::string> entries = writtenEntries(text, spans, c.indexing, c.safe);
+    const std::vector<std::string> entries = writtenEntries(text, spans, c.options.indexing, c.options.safe);
     for (const SectionSpan& span : spans) {
         const std::string& file = files.at(sectionFileName(span.number));
         const std::string body = file.substr(file.find("\r\n") + 2);
@@ -223,13 +213,13 @@ void checkDirectory(const TextLines& text, const Choices& c, const std::map<std:
 void checkPreview(const TextLines& text, const Choices& c, const std::map<std::string, std::string>& files)
 {
     const std::vector<SectionSpan> spans = scanSections(text);
-    require(files.size() == spans.size() + (c.directory ? 3 : 2),
+    require(files.size() == spans.size() + (c.options.directory ? 3 : 2),
             "the files are not one per section, the copy, the installer and the directory file if asked for");
     for (const SectionSpan& span : spans) {
-        const std::string held = heldString(text, span, {c.options.scheme, c.safe, c.breakLines});
+        const std::string held = heldString(text, span, c.options);
         const auto file = files.find(sectionFileName(span.number));
         require(file != files.end(), "a section has no file");
-        const std::string fromFile = importedObject(file->second, c.options.scheme);
+        const std::string fromFile = importedObject(file->second, c.options.transfer.scheme);
         if (held != fromFile)
             fail("the preview does not hold what the section file gives", difference(fromFile, held));
 
@@ -245,7 +235,7 @@ void checkPreview(const TextLines& text, const Choices& c, const std::map<std::s
         withoutBreaks.erase(std::remove(withoutBreaks.begin(), withoutBreaks.end(), '\n'), withoutBreaks.end());
         require(rejoined == withoutBreaks, "the screen lines are not the held string in order", held);
         // Broken for the screen, every content line fits it (the first line is the label line).
-        if (c.breakLines) {
+        if (c.options.breakLines) {
             std::string lines = held;
             lines.erase(std::remove(lines.begin(), lines.end(), '\r'), lines.end());
             for (std::size_t at = lines.find('\n'); at != std::string::npos;) {
@@ -259,16 +249,16 @@ void checkPreview(const TextLines& text, const Choices& c, const std::map<std::s
 
     quelmaro::test::RecordingHost order;
     const std::vector<std::string> menu =
-        menuEntries(text, c.indexing, c.safe, c.sorting,
+        menuEntries(text, c.options.indexing, c.options.safe, c.options.sorting,
                     [&](std::string_view a, std::string_view b) { return order.compareLabels(a, b); });
     const auto installer = files.find("instala");
     require(installer != files.end(), "instala is missing");
     const std::vector<std::string> rows = rowsOf(installer->second);
     // The preview's menu is the directory's too, whatever the installer is.
-    if (c.directory)
+    if (c.options.directory)
         checkDirectory(text, c, files, menu);
     // With the mend, a text of no section gets an installer that installs nothing, without a menu.
-    if (c.safe && menu.empty()) {
+    if (c.options.safe && menu.empty()) {
         require(installer->second.find("CHOOSE") == std::string::npos, "the mend's empty installer has a menu");
         return;
     }
@@ -287,14 +277,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Choices c;
     c.convert = (data[0] & 0x02) != 0;
     c.analyse = (data[0] & 0x04) != 0;
-    c.safe = (data[0] & 0x08) != 0;
-    c.options.scheme = static_cast<char>('0' + ((data[0] >> 4) & 3));
-    c.sorting = (data[0] & 0x40) != 0;
-    c.indexing = (data[0] & 0x80) != 0;
-    c.options.angle = "DRGD"[data[1] & 3];
-    c.options.fraction = (data[1] & 0x04) ? ',' : '.';
-    c.breakLines = (data[1] & 0x08) != 0;
-    c.directory = (data[1] & 0x10) != 0;
+    c.options.safe = (data[0] & 0x08) != 0;
+    c.options.transfer.scheme = static_cast<char>('0' + ((data[0] >> 4) & 3));
+    c.options.sorting = (data[0] & 0x40) != 0;
+    c.options.indexing = (data[0] & 0x80) != 0;
+    c.options.transfer.angle = "DRGD"[data[1] & 3];
+    c.options.transfer.fraction = (data[1] & 0x04) ? ',' : '.';
+    c.options.breakLines = (data[1] & 0x08) != 0;
+    c.options.directory = (data[1] & 0x10) != 0;
 
     // Load, converting a UTF-8 text when asked, as the window offers for such a file.
     std::string bytes = decodeBody((data[0] & 1) != 0, data + 2, size - 2);

@@ -3,10 +3,12 @@
 #include "app/SendCommand.h"
 #include "identity/Identity.h"
 #include "output/Destination.h"
+#include "output/OptionRows.h"
 #include "transfer/SendMessages.h"
 
 #include <functional>
 #include <map>
+#include <string_view>
 
 namespace quelmaro {
 
@@ -14,6 +16,44 @@ std::string versionText()
 {
     return std::string(identity::kCliProgram) + ' ' + identity::kVersion + '\n';
 }
+
+namespace {
+
+constexpr std::size_t kUsageWidth = 100;
+
+// The options' flags, as many to a line as fit, each line begun with `more`.
+std::string optionFlagLines(const std::string& more)
+{
+    std::string lines;
+    std::string line = more;
+    for (const OptionRow& row : kOptionRows) {
+        const std::string flag = "[" + std::string(row.flag) + "]";
+        if (line.size() > more.size() && line.size() + 1 + flag.size() > kUsageWidth) {
+            lines += line + '\n';
+            line = more;
+        }
+        line += (line.size() > more.size() ? " " : "") + flag;
+    }
+    return lines + line + '\n';
+}
+
+// The options' lines of the help: the flag in the column of the others, its help under it.
+std::string optionHelpLines()
+{
+    const std::string indent(20, ' ');
+    std::string lines;
+    for (const OptionRow& row : kOptionRows) {
+        std::string flag = "  " + std::string(row.flag);
+        flag.resize(indent.size(), ' ');
+        lines += flag;
+        for (const char c : row.help)
+            lines += c == '\n' ? '\n' + indent : std::string(1, c);
+        lines += '\n';
+    }
+    return lines;
+}
+
+} // namespace
 
 // The lines that go on with a form line up under its first argument.
 std::string usageText()
@@ -23,9 +63,9 @@ std::string usageText()
     const std::string more(lead.size() + program.size(), ' ');
     return "uso: " + program + "analisar ENTRADA [-o SAIDA] [--codificacao cp1252|utf8|auto]\n" +
            lead + program + "gerar ENTRADA [--raiz DIR] [--destino NOME] [--analisar]\n" +
-           more + "[--esquema 0|1|2|3] [--angulo D|R|G] [--fracao .|,] [--indexar] [--sem-ordenar]\n" +
-           more + "[--codificacao cp1252|utf8|auto] [--estrito] [--seguro] [--avisos] [--todos]\n" +
-           more + "[--quebrar] [--diretorio]\n" +
+           more + "[--esquema 0|1|2|3] [--angulo D|R|G] [--fracao .|,]\n" +
+           more + "[--codificacao cp1252|utf8|auto] [--estrito] [--avisos] [--todos]\n" +
+           optionFlagLines(more) +
            lead + program + "enviar PASTA --porta DISPOSITIVO [--velocidade N] [--encerrar]\n" +
            more + "[--diretorio] [--tempo-limite S]\n" +
            lead + program + "--help | --version\n";
@@ -58,9 +98,8 @@ std::string helpText()
            "  --analisar        analisa o texto antes de gerar (padrão: não)\n"
            "  --esquema N       esquema de tradução ASCII da calculadora, 0 a 3 (padrão: 3)\n"
            "  --angulo L        modo de ângulo: D graus, R radianos, G grados (padrão: D)\n"
-           "  --fracao C        marca de fração: . ponto ou , vírgula (padrão: .)\n"
-           "  --indexar         acrescenta ~0000, ~0001, ... aos rótulos (padrão: não)\n"
-           "  --sem-ordenar     não ordena os rótulos no menu da calculadora (padrão: ordena)\n"
+           "  --fracao C        marca de fração: . ponto ou , vírgula (padrão: .)\n" +
+           optionHelpLines() +
            "  --estrito         os erros que a verificação encontra para a calculadora (texto perdido,\n"
            "                    cortado ou trocado, instalador que falha: aspas, rótulos repetidos ou\n"
            "                    inválidos, ...) impedem a geração: nada é gravado e a saída é 4\n"
@@ -69,18 +108,6 @@ std::string helpText()
            "                    calculadora traduz, códigos 128 a 159 que ela mostra como símbolos\n"
            "                    (padrão: só os erros)\n"
            "  --todos           mostra todos os problemas (padrão: os 100 primeiros e quantos faltam)\n"
-           "  --seguro          grava para que a calculadora receba cada seção como está: cada \"\\\"\n"
-           "                    como \"\\\\\" nos esquemas 2 e 3; no esquema 3 uma seção com aspas como um\n"
-           "                    programa que refaz a string, as linhas depois das aspas dentro dela, cada\n"
-           "                    rótulo como um nome válido e único, e um instalador que se apaga como\n"
-           "                    \"instala\" (padrão: não)\n"
-           "  --quebrar         quebra as linhas do conteúdo com mais de 22 caracteres, nos espaços entre\n"
-           "                    as palavras, para a tela da calculadora; a linha do rótulo e Original.txt\n"
-           "                    ficam como estão (padrão: não)\n"
-           "  --diretorio       grava também um diretório da calculadora num só arquivo, com o\n"
-           "                    visualizador VerTxt e uma variável por seção, chamado como a pasta de\n"
-           "                    destino (21_12_2023_14_30_00 dá S21122023143000); em enviar, envia só\n"
-           "                    esse diretório (padrão: não)\n"
            "  --porta DISP      dispositivo da calculadora em enviar: o cabo (/dev/ttyUSB0...) ou o\n"
            "                    pseudoterminal de um emulador (/dev/pts/N)\n"
            "  --velocidade N    velocidade da porta em enviar, a mesma da calculadora (padrão: 9600)\n"
@@ -170,21 +197,20 @@ CliCommand parseArguments(const std::vector<std::string>& args)
         valued["--raiz"] = [&](const std::string& v) { command.root = notTemporary("--raiz", v); };
         valued["--destino"] = [&](const std::string& v) { command.folderName = notTemporary("--destino", v); };
         valued["--esquema"] = [&](const std::string& v) {
-            command.options.scheme = oneOf("--esquema", v, "0123");
+            command.options.transfer.scheme = oneOf("--esquema", v, "0123");
         };
         valued["--angulo"] = [&](const std::string& v) {
-            command.options.angle = oneOf("--angulo", v, "DRG");
+            command.options.transfer.angle = oneOf("--angulo", v, "DRG");
         };
         valued["--fracao"] = [&](const std::string& v) {
-            command.options.fraction = oneOf("--fracao", v, ".,");
+            command.options.transfer.fraction = oneOf("--fracao", v, ".,");
         };
         flags["--analisar"] = [&] { command.analyse = true; };
-        flags["--indexar"] = [&] { command.indexing = true; };
-        flags["--sem-ordenar"] = [&] { command.sorting = false; };
         flags["--estrito"] = [&] { command.strict = true; };
-        flags["--seguro"] = [&] { command.safe = true; };
-        flags["--quebrar"] = [&] { command.breakLines = true; };
-        flags["--diretorio"] = [&] { command.directory = true; };
+        for (const OptionRow& row : kOptionRows)
+            flags[std::string(row.flag)] = [&command, field = row.field] {
+                command.options.*field = !(GenerationOptions{}.*field);
+            };
         flags["--avisos"] = [&] { command.notices = true; };
         flags["--todos"] = [&] { command.allProblems = true; };
     } else {

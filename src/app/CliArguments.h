@@ -1,7 +1,7 @@
 #pragma once
 // The command line of quelmaro-cli, parsed.
 
-#include "output/TransferHeader.h"
+#include "output/GenerationOptions.h"
 #include "transfer/SendRequest.h"
 
 #include <optional>
@@ -26,12 +26,7 @@ struct CliCommand {
     std::optional<std::string> root;       // gerar --raiz DIR
     std::optional<std::string> folderName; // gerar --destino NOME
     bool analyse = false;                  // gerar --analisar
-    TransferOptions options;
-    bool indexing = false;
-    bool sorting = true;
-    bool safe = false;                     // gerar --seguro: the sections mended for the calculator
-    bool breakLines = false;               // gerar --quebrar: content lines broken for the screen
-    bool directory = false;                // gerar --diretorio: the directory file too
+    GenerationOptions options;             // gerar --esquema, --angulo, --fracao and the flags of OptionRows.h
     bool strict = false;                   // gerar --estrito: the check's errors stop the run
     bool notices = false;                  // gerar --avisos: the check's notices are printed too
     bool allProblems = false;              // gerar --todos: every problem printed, not the first 100

@@ -19,12 +19,7 @@ public:
     std::string folderName() override { return folderName_; }
     std::string defaultFolderName() override { return defaultFolderName_; }
     void setFolderName(const std::string& name) override { folderName_ = name; }
-    TransferOptions transferOptions() override { return command_.options; }
-    bool safe() override { return command_.safe; }
-    bool breakLines() override { return command_.breakLines; }
-    bool directory() override { return command_.directory; }
-    bool indexing() override { return command_.indexing; }
-    bool sorting() override { return command_.sorting; }
+    GenerationOptions options(OptionsRead) override { return command_.options; }
     int compareLabels(std::string_view a, std::string_view b) override;
 
     std::unique_ptr<OutputLock> lockOutput(const std::filesystem::path& root) override;
@@ -35,14 +30,13 @@ public:
     void started(int lineCount) override { progress_.start(lineCount); }
     // Where a run stopped by SIGINT, SIGTERM or SIGHUP ends (the staged files go as the stack unwinds).
     void processPending() override;
-    void destinationChosen(const std::string& folder) override { destination_ = folder; }
+    void destinationChosen(const std::string&) override {} // printed from the run's outcome
     void writingFile(const std::string& name) override { progress_.setLabel(name); }
     void progress(int position) override { progress_.setPosition(position); }
     void sized(const SetMemory& memory) override { memory_ = memory; }
     // The new set is in place: a signal from here on changes nothing.
     void finished() override;
 
-    const std::string& destination() const { return destination_; }
     // What the written set takes in the calculator's memory, once the run is over.
     const std::optional<SetMemory>& memory() const { return memory_; }
 
@@ -50,7 +44,6 @@ private:
     const CliCommand& command_;
     std::string defaultFolderName_;
     std::string folderName_;
-    std::string destination_;
     std::optional<SetMemory> memory_;
     LabelCollation collation_;
     TerminalProgress progress_;

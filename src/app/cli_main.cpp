@@ -231,8 +231,7 @@ std::size_t reportProblems(const TextLines& text, const CliCommand& command, boo
     std::size_t errors = 0;
     std::size_t printed = 0;
     std::size_t left = 0;
-    CheckSettings settings{command.options, command.indexing, command.safe, converted, command.directory};
-    settings.breakLines = command.breakLines;
+    const CheckSettings settings{.options = command.options, .typedSymbols = converted};
     checkOutput(text, settings, [&](const FoundProblem& problem) {
         throwIfInterrupted();
         const bool error = problem.severity() == Severity::Error;
@@ -263,8 +262,8 @@ std::size_t reportProblems(const TextLines& text, const CliCommand& command, boo
 // The generation with the output check beside it, on a thread of its own: both only read the text.
 // What the check finds is bounded (the installer's problems and the first 100 of the sections) and
 // printed once the run is over, also when the run fails; an interruption stops both.
-GenerationResult generateBesideTheCheck(const TextLines& text, const std::filesystem::path& root, CliHost& host,
-                                        const CliCommand& command, bool converted)
+GenerationOutcome generateBesideTheCheck(const TextLines& text, const std::filesystem::path& root, CliHost& host,
+                                         const CliCommand& command, bool converted)
 {
     std::string found;
     const auto runCheck = [&] {
@@ -281,9 +280,9 @@ GenerationResult generateBesideTheCheck(const TextLines& text, const std::filesy
         check.get();
         writeErrors(found);
     };
-    GenerationResult result;
+    GenerationOutcome outcome;
     try {
-        result = GerarArquivos(text, root, host);
+        outcome = GerarArquivos(text, root, host);
     } catch (...) {
         try {
             printFound();
@@ -298,7 +297,7 @@ GenerationResult generateBesideTheCheck(const TextLines& text, const std::filesy
         // The files are in place: the check stopped by a signal before then tells what it found.
         writeErrors(found);
     }
-    return result;
+    return outcome;
 }
 
 int gerar(const CliCommand& command)
@@ -321,9 +320,9 @@ int gerar(const CliCommand& command)
     // error before anything is written. A destination name the run would refuse is refused first.
     // With --estrito, or --todos (as many findings as the text holds), the check comes first and its
     // findings go out as they are found; otherwise it runs beside the generation.
-    GenerationResult result = GenerationResult::NoSeparator;
+    GenerationOutcome outcome;
     if (!ExisteSeparador(text)) {
-        result = GerarArquivos(text, root, host);
+        outcome = GerarArquivos(text, root, host);
     } else {
         checkFolderName(host.folderName());
         if (command.strict || command.allProblems) {
@@ -333,14 +332,14 @@ int gerar(const CliCommand& command)
                              errors, errors == 1 ? "erro" : "erros");
                 return kProblems;
             }
-            result = GerarArquivos(text, root, host);
+            outcome = GerarArquivos(text, root, host);
         } else {
-            result = generateBesideTheCheck(text, root, host, command, input.converted);
+            outcome = generateBesideTheCheck(text, root, host, command, input.converted);
         }
     }
-    if (result == GenerationResult::NoSeparator)
+    if (outcome.result == GenerationResult::NoSeparator)
         return kNoSeparator;
-    std::printf("%s\n", host.destination().c_str());
+    std::printf("%s\n", outcome.destination.c_str());
     if (host.memory())
         std::fprintf(stderr, "quelmaro-cli: %s\n", memoryLine(*host.memory()).c_str());
     return kOk;

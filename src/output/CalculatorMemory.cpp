@@ -349,24 +349,24 @@ SetMemory MemoryTally::result()
 
 SetMemory estimateMemory(const TextLines& text, const MemorySettings& settings)
 {
-    const SectionWriting how{settings.transfer.scheme, settings.safe, settings.breakLines};
+    const GenerationOptions& options = settings.options;
     const std::vector<SectionSpan> spans = scanSections(text);
-    const std::vector<std::string> labels = writtenEntries(text, spans, settings.indexing, settings.safe);
-    const std::string header = transferHeader(settings.transfer);
+    const std::vector<std::string> labels = writtenEntries(text, spans, options.indexing, options.safe);
+    const std::string header = transferHeader(options.transfer);
     MemoryTally tally;
     std::vector<std::string> fileNames;
     fileNames.reserve(spans.size());
     for (const SectionSpan& span : spans) {
         OutputFile file(tally, sectionFileName(span.number));
         file.write(header);
-        writeSectionBody(file, text, span, how, {});
+        writeSectionBody(file, text, span, options, {});
         file.close();
         fileNames.push_back(sectionFileName(span.number));
     }
     // The menu's order changes no size.
-    writeInstaller(tally, settings.transfer, settings.safe, labels, labels, fileNames);
+    writeInstaller(tally, options.transfer, options.safe, labels, labels, fileNames);
     if (!settings.directoryName.empty())
-        writeDirectory(tally, settings.directoryName, text, settings.transfer, how, labels, labels);
+        writeDirectory(tally, settings.directoryName, text, options, labels, labels);
     return tally.result();
 }
 

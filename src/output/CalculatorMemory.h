@@ -32,7 +32,7 @@
 
 #include "document/TextLines.h"
 #include "output/FileSink.h"
-#include "output/TransferHeader.h"
+#include "output/GenerationOptions.h"
 
 #include <cstdint>
 #include <optional>
@@ -106,10 +106,7 @@ private:
 
 // What the run writes with these options.
 struct MemorySettings {
-    TransferOptions transfer;
-    bool safe = false;
-    bool breakLines = false;
-    bool indexing = false;
+    GenerationOptions options; // `directory` aside: the directory file is sized by its name
     std::string directoryName; // the directory file's, when the run writes one
 };
 

@@ -58,11 +58,11 @@ bool isDirectoryFile(const std::filesystem::path& file)
 }
 
 void writeDirectory(FileSink& set, const std::string& name, const TextLines& text,
-                    const TransferOptions& options, const SectionWriting& how,
+                    const GenerationOptions& options,
                     const std::vector<std::string>& entries, const std::vector<std::string>& menu)
 {
     OutputFile file(set, name);
-    file.write(transferHeader(options));
+    file.write(transferHeader(options.transfer));
     file.writeLine("DIR");
     file.write("  ");
     file.write(kViewerName);
@@ -74,7 +74,7 @@ void writeDirectory(FileSink& set, const std::string& name, const TextLines& tex
         file.write("  ");
         file.write(entries[k++]);
         file.write(" ");
-        if (!writeSectionBody(file, text, span, how, {}))
+        if (!writeSectionBody(file, text, span, options, {}))
             file.write("\r\n");
     }
     file.write("END");

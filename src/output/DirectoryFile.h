@@ -37,7 +37,7 @@ bool isDirectoryFile(const std::filesystem::path& file);
 // Writes the directory file `name` into the set. `entries` are the label entries in text order,
 // `menu` the viewer's, in its final order.
 void writeDirectory(FileSink& set, const std::string& name, const TextLines& text,
-                    const TransferOptions& options, const SectionWriting& how,
+                    const GenerationOptions& options,
                     const std::vector<std::string>& entries, const std::vector<std::string>& menu);
 
 } // namespace quelmaro

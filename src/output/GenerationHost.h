@@ -4,7 +4,7 @@
 // line over fixed values and a terminal progress bar.
 
 #include "output/CalculatorMemory.h"
-#include "output/TransferHeader.h"
+#include "output/GenerationOptions.h"
 
 #include <filesystem>
 #include <memory>
@@ -14,6 +14,13 @@
 namespace quelmaro {
 
 struct EarlierSet;
+
+// When the run reads the options, and what it takes from each read.
+enum class OptionsRead {
+    BeforeWriting, // once, before any file is written: all but indexing and sorting
+    Section,       // once per section, just before its label entry is made: indexing
+    Menu,          // once, after the last section: sorting, for the installer and the directory
+};
 
 // Held while a run writes below the output root; other runs wait or give up meanwhile.
 class OutputLock {
@@ -36,20 +43,10 @@ public:
     // An empty folder name is replaced by the default one, shown where the user typed it.
     virtual std::string defaultFolderName() = 0;
     virtual void setFolderName(const std::string& name) = 0;
-    // The three option characters, read once before any file is written.
-    virtual TransferOptions transferOptions() = 0;
-    // Whether to write the sections mended for the calculator (SafeSections.h); read once, just
-    // after the options.
-    virtual bool safe() = 0;
-    // Whether to break the content lines for the calculator's screen (LineBreaking.h); read once,
-    // just after safe().
-    virtual bool breakLines() = 0;
-    // Whether to write the directory file too (DirectoryFile.h); read once, just after breakLines().
-    virtual bool directory() = 0;
-    // Read once per section, just before its label entry is made.
-    virtual bool indexing() = 0;
-    // Read once, after the last section.
-    virtual bool sorting() = 0;
+    // The options as the user holds them now. The run reads them at the moments it names and takes
+    // from each read what it needs then, so that a change made while pending work runs counts from
+    // the next read on.
+    virtual GenerationOptions options(OptionsRead moment) = 0;
     // The order of the menu: negative, zero or positive as a compares below, equal to or above b,
     // case-insensitively in the user's locale.
     virtual int compareLabels(std::string_view a, std::string_view b) = 0;

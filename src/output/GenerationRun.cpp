@@ -21,33 +21,39 @@ namespace quelmaro {
 
 namespace {
 
-// The set's files go to the staged set, and are sized on their way.
+// The set's files go to the staged set, and are sized and listed on their way.
 class SizedSet final : public FileSink {
 public:
-    SizedSet(StagedSet& set, MemoryTally& tally) : set_(set), tally_(tally) {}
+    SizedSet(StagedSet& set, MemoryTally& tally, std::vector<std::string>& names)
+        : set_(set), tally_(tally), names_(names)
+    {
+    }
     void write(const std::string& name, std::string_view bytes) override
     {
         set_.write(name, bytes);
         tally_.write(name, bytes);
+        names_.push_back(name);
     }
 
 private:
     StagedSet& set_;
     MemoryTally& tally_;
+    std::vector<std::string>& names_;
 };
 
-void writeSections(const TextLines& text, FileSink& set, GenerationHost& host,
-                   const TransferOptions& options, const SectionWriting& how, std::vector<std::string>& labels,
-                   std::vector<std::string>& fileNames)
+// `options.indexing` is read again for each section, and left as the last read found it.
+void writeSections(const TextLines& text, FileSink& set, GenerationHost& host, GenerationOptions& options,
+                   std::vector<std::string>& labels, std::vector<std::string>& fileNames)
 {
-    const std::string header = transferHeader(options);
-    EntryWriter entries(how.safe);
+    const std::string header = transferHeader(options.transfer);
+    EntryWriter entries(options.safe);
     const std::vector<SectionSpan> sections = scanSections(text);
     // Lists of their final size: a text of short lines can have 50,000 sections.
     labels.reserve(sections.size());
     fileNames.reserve(sections.size());
     for (const SectionSpan& span : sections) {
-        labels.push_back(entries.next(writtenLine(text, span.label, how.safe), host.indexing(), span.number));
+        options.indexing = host.options(OptionsRead::Section).indexing;
+        labels.push_back(entries.next(writtenLine(text, span.label, options.safe), options.indexing, span.number));
         std::string name = sectionFileName(span.number);
         host.writingFile(name);
         host.processPending();
@@ -55,19 +61,19 @@ void writeSections(const TextLines& text, FileSink& set, GenerationHost& host,
         OutputFile file(set, name);
         fileNames.push_back(std::move(name));
         file.write(header);
-        writeSectionBody(file, text, span, how, [&](int j) { host.progress(j + 1); });
+        writeSectionBody(file, text, span, options, [&](int j) { host.progress(j + 1); });
         file.close();
     }
 }
 
 } // namespace
 
-GenerationResult GerarArquivos(const TextLines& text, const std::filesystem::path& root,
-                               GenerationHost& host)
+GenerationOutcome GerarArquivos(const TextLines& text, const std::filesystem::path& root, GenerationHost& host)
 {
+    GenerationOutcome outcome;
     if (!ExisteSeparador(text)) {
         host.warnNoSeparator();
-        return GenerationResult::NoSeparator;
+        return outcome;
     }
     // The default name (given, or the one left in place) names a new folder: it is made free below.
     const bool defaultName = host.folderName().empty() || host.folderName() == host.defaultFolderName();
@@ -80,10 +86,7 @@ GenerationResult GerarArquivos(const TextLines& text, const std::filesystem::pat
     host.started(n);
     host.processPending();
 
-    const TransferOptions options = host.transferOptions();
-    const bool safe = host.safe();
-    const SectionWriting how{options.scheme, safe, host.breakLines()};
-    const bool directory = host.directory();
+    GenerationOptions options = host.options(OptionsRead::BeforeWriting);
     std::vector<std::string> labels;
     std::vector<std::string> fileNames;
     MemoryTally tally;
@@ -101,6 +104,7 @@ GenerationResult GerarArquivos(const TextLines& text, const std::filesystem::pat
             host.setFolderName(fresh);
     }
     const std::filesystem::path destination = makeDestination(root, host.folderName(), made);
+    outcome.destination = destination;
     if (!folderLock)
         folderLock = host.lockFolder(destination.parent_path());
     host.destinationChosen(destination.string());
@@ -111,23 +115,29 @@ GenerationResult GerarArquivos(const TextLines& text, const std::filesystem::pat
                          [&host](const std::filesystem::path& a, const std::filesystem::path& b) {
                              return host.exchangeFolders(a, b);
                          });
-        SizedSet set(staged, tally);
-        if (const EarlierSet earlier = staged.earlierSet(); earlier.files > 0 && !host.replaceEarlierSet(earlier))
-            return GenerationResult::Kept;
+        std::vector<std::string> written;
+        SizedSet set(staged, tally, written);
+        if (const EarlierSet earlier = staged.earlierSet(); earlier.files > 0 && !host.replaceEarlierSet(earlier)) {
+            outcome.result = GenerationResult::Kept;
+            outcome.options = options;
+            return outcome;
+        }
         try {
             // With the messages of the editor's own save.
             staged.save(std::string(kOriginalFile), [&text](const std::string& where, const std::string& shownAs) {
                 saveNewText(where, text, shownAs);
             });
-            writeSections(text, set, host, options, how, labels, fileNames);
+            written.emplace_back(kOriginalFile);
+            writeSections(text, set, host, options, labels, fileNames);
             std::vector<std::string> menu = labels;
-            if (host.sorting())
+            options.sorting = host.options(OptionsRead::Menu).sorting;
+            if (options.sorting)
                 sortMenu(menu, [&](std::string_view a, std::string_view b) { return host.compareLabels(a, b); });
-            writeInstaller(set, options, safe, labels, menu, fileNames);
-            if (directory) {
+            writeInstaller(set, options.transfer, options.safe, labels, menu, fileNames);
+            if (options.directory) {
                 host.writingFile(directoryName);
                 host.processPending();
-                writeDirectory(set, directoryName, text, options, how, labels, menu);
+                writeDirectory(set, directoryName, text, options, labels, menu);
             }
         } catch (const Error& e) {
             // The set is dropped whole; the destination is as it was.
@@ -137,13 +147,17 @@ GenerationResult GerarArquivos(const TextLines& text, const std::filesystem::pat
         staged.finishWriting();
         host.processPending();
         staged.commit();
+        outcome.options = options;
+        outcome.original = true;
+        outcome.files = std::move(written);
     }
     made.keep();
 
     host.sized(tally.result());
     host.finished();
     host.processPending();
-    return GenerationResult::Written;
+    outcome.result = GenerationResult::Written;
+    return outcome;
 }
 
 } // namespace quelmaro

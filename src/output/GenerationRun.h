@@ -6,6 +6,8 @@
 #include "output/GenerationHost.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace quelmaro {
 
@@ -15,7 +17,15 @@ enum class GenerationResult {
     Kept, // the host kept the earlier set in the destination: nothing written
 };
 
-GenerationResult GerarArquivos(const TextLines& text, const std::filesystem::path& root,
-                               GenerationHost& host);
+// What a run put in place.
+struct GenerationOutcome {
+    GenerationResult result = GenerationResult::NoSeparator;
+    std::filesystem::path destination; // once the run has chosen it (Kept too)
+    GenerationOptions options;         // as the run read them, each at its latest read
+    bool original = false;             // Original.txt, the text byte for byte, is in place
+    std::vector<std::string> files;    // every file put in place, in the order written
+};
+
+GenerationOutcome GerarArquivos(const TextLines& text, const std::filesystem::path& root, GenerationHost& host);
 
 } // namespace quelmaro

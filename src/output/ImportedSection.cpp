@@ -6,7 +6,7 @@
 
 namespace quelmaro {
 
-std::string sectionString(const TextLines& text, const SectionSpan& span, const SectionWriting& how)
+std::string sectionString(const TextLines& text, const SectionSpan& span, const GenerationOptions& how)
 {
     std::string string(writtenLine(text, span.label, how.safe));
     string += "\r\n";
@@ -21,10 +21,10 @@ std::string sectionString(const TextLines& text, const SectionSpan& span, const 
     return string;
 }
 
-std::string heldString(const TextLines& text, const SectionSpan& span, const SectionWriting& how)
+std::string heldString(const TextLines& text, const SectionSpan& span, const GenerationOptions& how)
 {
     const bool safe = how.safe;
-    const char scheme = how.scheme;
+    const char scheme = how.transfer.scheme;
     const std::string written = sectionString(text, span, how);
     std::string held = safe ? written : importedBytes(written, scheme);
     if (!(safe && scheme == kProgramScheme))

@@ -21,7 +21,7 @@ inline constexpr int kScreenRows = 8;
 // The string the section's file gives the calculator, as the file writes it: the label line and the
 // content lines up to the closing quote (with the mend, `stringClosing`'s), joined by CR LF, each
 // content line as `contentLine` writes it (broken for the screen when asked).
-std::string sectionString(const TextLines& text, const SectionSpan& span, const SectionWriting& how);
+std::string sectionString(const TextLines& text, const SectionSpan& span, const GenerationOptions& how);
 
 // The string the calculator holds after importing the section's file (mended or not):
 // - under schemes 1 to 3 each CR LF becomes LF (scheme 0 keeps both codes);
@@ -29,7 +29,7 @@ std::string sectionString(const TextLines& text, const SectionSpan& span, const 
 //   doubled backslashes give the text's own back;
 // - the string ends at its first '"', except in a file mended under scheme 3, whose program
 //   rebuilds the quotes.
-std::string heldString(const TextLines& text, const SectionSpan& span, const SectionWriting& how);
+std::string heldString(const TextLines& text, const SectionSpan& span, const GenerationOptions& how);
 
 // The held string in screen lines: cut at each LF, and each line into pieces of `columns`
 // characters; an empty line is one empty screen line.

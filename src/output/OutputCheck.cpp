@@ -87,8 +87,8 @@ bool holdsMarked(std::string_view bytes)
 class Checker {
 public:
     Checker(const TextLines& text, const CheckSettings& settings, const ProblemVisitor& visit)
-        : text_(text), settings_(settings), visit_(visit), spans_(scanSections(text)),
-          entries_(writtenEntries(text, spans_, settings.indexing, settings.safe))
+        : text_(text), settings_(settings), options_(settings.options), visit_(visit), spans_(scanSections(text)),
+          entries_(writtenEntries(text, spans_, settings.options.indexing, settings.options.safe))
     {
         objects_.reserve(entries_.size());
         for (std::size_t k = 0; k < entries_.size(); ++k) {
@@ -104,7 +104,7 @@ public:
     {
         findLabelProblems();
         checkInstaller();
-        if (settings_.directory)
+        if (options_.directory)
             checkDirectory();
         auto finding = labelFindings_.begin();
         for (const SectionSpan& span : spans_) {
@@ -141,7 +141,7 @@ private:
         for (const SectionSpan& span : spans_) {
             const int s = span.number;
             const std::string_view line = text_.line(span.label);
-            if (!settings_.safe && !line.empty() && line.back() != ':')
+            if (!options_.safe && !line.empty() && line.back() != ':')
                 labelFindings_.push_back({ProblemKind::LabelWithoutColon, s, -1});
             const std::span<const EntryObject> objects = this->objects(s);
             // Blanks around one name are dropped too: the entry is not what was typed.
@@ -230,22 +230,22 @@ private:
 
     void checkInstaller()
     {
-        if (settings_.transfer.scheme != kProgramScheme) {
+        if (options_.transfer.scheme != kProgramScheme) {
             addForInstaller(ProblemKind::InstallerScheme, all(), [&] {
                 return std::string("o instalador só carrega com o esquema de tradução ") + kProgramScheme +
-                       " (escolhido: " + settings_.transfer.scheme + "): nenhuma seção é instalada";
+                       " (escolhido: " + options_.transfer.scheme + "): nenhuma seção é instalada";
             });
             return;
         }
         if (count() == 0) {
-            if (!settings_.safe)
+            if (!options_.safe)
                 addForInstaller(ProblemKind::NoSection, {}, [] {
                     return std::string("o texto não tem nenhuma seção: o instalador falha, porque a sua repetição "
                                        "roda uma vez mesmo sem seção");
                 });
             return;
         }
-        const InstallerOutcome outcome = runInstaller(objects_, installerSelfName(settings_.safe));
+        const InstallerOutcome outcome = runInstaller(objects_, installerSelfName(options_.safe));
         if (!outcome.loads) {
             addForInstaller(ProblemKind::InstallerNotLoaded, all(), [&] {
                 return "o instalador não carrega (o rótulo da seção " + std::to_string(outcome.notLoadingCulprit + 1) +
@@ -275,11 +275,11 @@ private:
         const auto addForDirectory = [&](const auto& make) {
             add(ProblemKind::DirectoryNotLoaded, -1, -1, -1, all(), make);
         };
-        if (settings_.transfer.scheme != kProgramScheme) {
+        if (options_.transfer.scheme != kProgramScheme) {
             addForDirectory([&] {
                 return "o diretório não carrega: o visualizador " + std::string(kViewerName) +
                        " precisa do esquema de tradução " + kProgramScheme + " (escolhido: " +
-                       settings_.transfer.scheme + ")";
+                       options_.transfer.scheme + ")";
             });
             return;
         }
@@ -325,11 +325,11 @@ private:
     // object whatever the text holds.
     bool holdsOneObject(const SectionSpan& span) const
     {
-        if (settings_.safe)
+        if (options_.safe)
             return true;
         const auto quoteIn = [&](int line) {
             const std::string_view bytes = writtenLine(text_, line, false);
-            const std::vector<TranslatedSequence> sequences = translatedSequences(bytes, settings_.transfer.scheme);
+            const std::vector<TranslatedSequence> sequences = translatedSequences(bytes, options_.transfer.scheme);
             return bytes.find('"') != std::string_view::npos ||
                    std::any_of(sequences.begin(), sequences.end(),
                                [](const TranslatedSequence& t) { return t.code == '"'; });
@@ -383,12 +383,12 @@ private:
     // Whether the mend leaves a problem of this kind in the section's string.
     bool mended(ProblemKind kind) const
     {
-        if (!settings_.safe)
+        if (!options_.safe)
             return false;
         switch (kind) {
         case ProblemKind::Backslash: return true;
         case ProblemKind::Quote:
-        case ProblemKind::OpenString: return settings_.transfer.scheme == kProgramScheme;
+        case ProblemKind::OpenString: return options_.transfer.scheme == kProgramScheme;
         default: return false;
         }
     }
@@ -398,14 +398,14 @@ private:
     // has one problem at most.
     void scanLine(int section, int line)
     {
-        const std::string_view bytes = writtenLine(text_, line, settings_.safe);
+        const std::string_view bytes = writtenLine(text_, line, options_.safe);
         if (!holdsMarked(bytes))
             return;
         const bool backslash = bytes.find('\\') != std::string_view::npos;
         const AffectedSections own{section, section};
         const std::vector<TranslatedSequence> sequences =
             !backslash || mended(ProblemKind::Backslash) ? std::vector<TranslatedSequence>{}
-                                                         : translatedSequences(bytes, settings_.transfer.scheme);
+                                                         : translatedSequences(bytes, options_.transfer.scheme);
         auto sequence = sequences.begin();
         for (std::size_t k = 0; k < bytes.size(); ++k) {
             const int column = static_cast<int>(k);
@@ -453,7 +453,7 @@ private:
             return found;
         }
         for (int j = first; j <= last; ++j) {
-            found.marked = found.marked || holdsMarked(writtenLine(text_, j, settings_.safe));
+            found.marked = found.marked || holdsMarked(writtenLine(text_, j, options_.safe));
             found.longLine = found.longLine || text_.fullLine(j).size() > kLineReadLimit;
         }
         return found;
@@ -462,7 +462,7 @@ private:
     void checkString(const SectionSpan& span)
     {
         const int s = span.number;
-        const int closing = stringClosing(text_, span, settings_.safe);
+        const int closing = stringClosing(text_, span, options_.safe);
         const int lastInString = closing < 0 ? span.end - 1 : closing;
         // Most sections hold neither a marked byte nor a long line: their string's lines are passed over.
         const LinesToLookAt look = linesToLookAt(span.label, lastInString);
@@ -472,7 +472,7 @@ private:
             if (look.marked)
                 scanLine(s, span.label);
         }
-        int quotes = look.marked ? countQuotes(writtenLine(text_, span.label, settings_.safe)) : 0;
+        int quotes = look.marked ? countQuotes(writtenLine(text_, span.label, options_.safe)) : 0;
         const int firstLooked = look.marked || look.longLine ? span.firstContent : std::max(span.firstContent, lastInString + 1);
         for (int j = firstLooked; j < span.end; ++j) {
             if (j <= lastInString) {
@@ -480,7 +480,7 @@ private:
                     checkLength(s, j);
                 if (look.marked) {
                     scanLine(s, j);
-                    quotes += countQuotes(writtenLine(text_, j, settings_.safe));
+                    quotes += countQuotes(writtenLine(text_, j, options_.safe));
                 }
             } else if (!text_.line(j).empty()) {
                 add(ProblemKind::OutsideString, s, j, -1, {s, s}, [] {
@@ -501,7 +501,7 @@ private:
     void checkLength(int section, int line)
     {
         const std::size_t length = text_.fullLine(line).size();
-        if (settings_.safe || length <= kLineReadLimit)
+        if (options_.safe || length <= kLineReadLimit)
             return;
         add(ProblemKind::LineCut, section, line, -1, {section, section}, [length] {
             return "a linha tem " + std::to_string(length) + " caracteres: só os primeiros " +
@@ -516,6 +516,7 @@ private:
 
     const TextLines& text_;
     const CheckSettings& settings_;
+    const GenerationOptions& options_;
     const ProblemVisitor& visit_;
     std::vector<SectionSpan> spans_;
     std::vector<std::string> entries_;     // as the run writes them
@@ -529,7 +530,7 @@ private:
 void checkMemory(const TextLines& text, const CheckSettings& settings, const ProblemVisitor& visit)
 {
     const SetMemory memory =
-        estimateMemory(text, {settings.transfer, settings.safe, settings.breakLines, settings.indexing, {}});
+        estimateMemory(text, {.options = settings.options, .directoryName = {}});
     const MemoryFit fit = memoryFit(memory.needed);
     if (fit == MemoryFit::Fits48G)
         return;

@@ -3,7 +3,7 @@
 // not expect. It only reports; the generation writes the same bytes whatever it finds.
 
 #include "document/TextLines.h"
-#include "output/TransferHeader.h"
+#include "output/GenerationOptions.h"
 
 #include <functional>
 #include <string>
@@ -89,15 +89,10 @@ protected:
 
 // What the check is told about the run to come.
 struct CheckSettings {
-    TransferOptions transfer;
-    bool indexing = false;
-    bool safe = false; // "Tornar seguro para a calculadora": the mend's strings, names and installer
+    GenerationOptions options; // `sorting` aside: the menu's order changes nothing the check finds
     // The codes 128 to 159 are the symbols the user typed (a text converted from UTF-8, or shown in
     // the calculator's characters): no notice for them.
     bool typedSymbols = false;
-    // "Gerar também um diretório": the directory file is written too.
-    bool directory = false;
-    bool breakLines = false; // "Quebrar linhas para a tela": the strings hold the screen's lines
 };
 
 // Called once per problem; the problem lives only during the call.

@@ -5,18 +5,18 @@
 
 namespace quelmaro {
 
-std::string_view contentLine(const TextLines& text, int i, const SectionWriting& how, std::string& scratch)
+std::string_view contentLine(const TextLines& text, int i, const GenerationOptions& how, std::string& scratch)
 {
     const std::string_view line = writtenLine(text, i, how.safe);
     if (!how.breakLines || line.size() <= static_cast<std::size_t>(kScreenColumns))
         return line;
     // The mend doubles every backslash, so no sequence is translated that a cut could split.
     scratch.clear();
-    appendBrokenLine(scratch, line, how.safe ? '0' : how.scheme);
+    appendBrokenLine(scratch, line, how.safe ? '0' : how.transfer.scheme);
     return scratch;
 }
 
-bool writeSectionBody(OutputFile& file, const TextLines& text, const SectionSpan& span, const SectionWriting& how,
+bool writeSectionBody(OutputFile& file, const TextLines& text, const SectionSpan& span, const GenerationOptions& how,
                       const std::function<void(int)>& lineWritten)
 {
     // The string from the label line to the closing quote: written as it goes, or held for the
@@ -28,7 +28,7 @@ bool writeSectionBody(OutputFile& file, const TextLines& text, const SectionSpan
         else
             file.write(bytes);
     };
-    const auto closeString = [&] { file.write(how.safe ? safeString(held, how.scheme) : "\""); };
+    const auto closeString = [&] { file.write(how.safe ? safeString(held, how.transfer.scheme) : "\""); };
     if (!how.safe)
         file.write("\"");
     inString(writtenLine(text, span.label, how.safe));

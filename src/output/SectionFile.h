@@ -7,6 +7,7 @@
 // CR LF; the label line never is. The closing quote still goes where the text's lines put it.
 
 #include "document/TextLines.h"
+#include "output/GenerationOptions.h"
 #include "output/OutputFile.h"
 #include "output/SectionScan.h"
 
@@ -16,21 +17,14 @@
 
 namespace quelmaro {
 
-// How the run writes the sections.
-struct SectionWriting {
-    char scheme = '3';       // the transfer's translation scheme
-    bool safe = false;       // "Tornar seguro para a calculadora"
-    bool breakLines = false; // "Quebrar linhas para a tela"
-};
-
 // Content line i as a section's file holds it: `writtenLine`, and with line breaking its screen
 // lines joined by CR LF (built in `scratch`).
-std::string_view contentLine(const TextLines& text, int i, const SectionWriting& how, std::string& scratch);
+std::string_view contentLine(const TextLines& text, int i, const GenerationOptions& how, std::string& scratch);
 
 // Writes the section into `file` after its header; `lineWritten(i)`, when given, follows each
 // content line i. Returns whether the bytes end with a line break: they do when lines follow the
 // closing quote.
-bool writeSectionBody(OutputFile& file, const TextLines& text, const SectionSpan& span, const SectionWriting& how,
+bool writeSectionBody(OutputFile& file, const TextLines& text, const SectionSpan& span, const GenerationOptions& how,
                       const std::function<void(int)>& lineWritten);
 
 } // namespace quelmaro

@@ -12,6 +12,8 @@ struct TransferOptions {
     char scheme = '3';   // '0' to '3'
     char angle = 'D';    // 'D', 'R' or 'G'
     char fraction = '.'; // '.' or ','
+
+    bool operator==(const TransferOptions&) const = default;
 };
 
 // The option characters from the selected items of the three radio groups.

@@ -66,9 +66,9 @@ std::string withBreaks(const std::string& crlf, std::uint32_t seed)
 std::vector<std::string> warnings(const TextLines& text, const Options& o)
 {
     CheckSettings settings;
-    settings.transfer.scheme = o.scheme;
-    settings.indexing = o.indexing;
-    settings.safe = o.safe;
+    settings.options.transfer.scheme = o.scheme;
+    settings.options.indexing = o.indexing;
+    settings.options.safe = o.safe;
     std::vector<std::string> said;
     checkOutput(text, settings, [&](const FoundProblem& p) { said.push_back(describeProblem(p.withMessage())); });
     return said;
@@ -79,11 +79,11 @@ std::map<std::string, std::string> generate(const TextLines& text, const Options
 {
     RecordingHost host;
     host.folder = folder;
-    host.options.scheme = o.scheme;
-    host.safeValue = o.safe;
-    host.indexingAt = [&](int) { return o.indexing; };
-    host.sortingValue = o.sorting;
-    EXPECT_EQ(GerarArquivos(text, root, host), GenerationResult::Written);
+    host.value.transfer.scheme = o.scheme;
+    host.value.safe = o.safe;
+    host.value.indexing = o.indexing;
+    host.value.sorting = o.sorting;
+    EXPECT_EQ(GerarArquivos(text, root, host).result, GenerationResult::Written);
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::directory_iterator(root / folder))
         files[entry.path().filename().string()] = readFile(entry.path());

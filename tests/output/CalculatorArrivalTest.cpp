@@ -151,13 +151,13 @@ TEST(CalculatorArrival, SafeModeDeliversEverySectionAndTheCheckNamesEveryDamaged
 
         RecordingHost host;
         host.folder = "r" + std::to_string(round);
-        host.options.scheme = c.scheme;
-        host.safeValue = c.safe;
-        host.sortingValue = c.sorting;
-        host.indexingAt = [&](int) { return c.indexing; };
-        host.breakLinesValue = c.breakLines;
-        host.directoryValue = c.directory;
-        ASSERT_EQ(GerarArquivos(text, dir.path(), host), GenerationResult::Written) << context;
+        host.value.transfer.scheme = c.scheme;
+        host.value.safe = c.safe;
+        host.value.sorting = c.sorting;
+        host.value.indexing = c.indexing;
+        host.value.breakLines = c.breakLines;
+        host.value.directory = c.directory;
+        ASSERT_EQ(GerarArquivos(text, dir.path(), host).result, GenerationResult::Written) << context;
 
         const std::vector<SectionSpan> spans = scanSections(text);
         const std::vector<std::string> entries = writtenEntries(text, spans, c.indexing, c.safe);
@@ -167,7 +167,7 @@ TEST(CalculatorArrival, SafeModeDeliversEverySectionAndTheCheckNamesEveryDamaged
         const calc::FolderArrival folder = calc::arrivals(text, dir.path() / host.folder, expectation);
 
         const std::vector<OutputProblem> found =
-            checkOutput(text, CheckSettings{host.options, c.indexing, c.safe, false, c.directory});
+            checkOutput(text, CheckSettings{.options = host.value, .typedSymbols = false});
         std::vector<const calc::SectionArrival*> arrived;
         for (const calc::SectionArrival& s : folder.sections)
             arrived.push_back(&s);

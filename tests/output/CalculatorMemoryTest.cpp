@@ -91,9 +91,9 @@ TEST(CalculatorMemory, OfTheWorkedExampleIsCountedByHandAndAlikeEverywhere)
     TempDir dir;
     RecordingHost host;
     host.folder = "Ex";
-    host.directoryValue = true;
+    host.value.directory = true;
     const TextLines text = TextLines::split(kExample);
-    ASSERT_EQ(GerarArquivos(text, dir.path(), host), GenerationResult::Written);
+    ASSERT_EQ(GerarArquivos(text, dir.path(), host).result, GenerationResult::Written);
     ASSERT_TRUE(host.memory);
     EXPECT_EQ(host.memory->needed, 1271u);
     EXPECT_EQ(host.memory->installed, 364u);
@@ -101,7 +101,7 @@ TEST(CalculatorMemory, OfTheWorkedExampleIsCountedByHandAndAlikeEverywhere)
     EXPECT_EQ(memoryLine(*host.memory), "Na calculadora: 635,5 bytes durante a instalação, 182 bytes depois; cabe "
                                         "numa 48G (32 KB). O diretório sozinho: 195 bytes; cabe numa 48G (32 KB).");
 
-    const SetMemory estimated = estimateMemory(text, {{}, false, false, false, "Ex"});
+    const SetMemory estimated = estimateMemory(text, {.options = {}, .directoryName = "Ex"});
     EXPECT_EQ(estimated.needed, 1271u);
     EXPECT_EQ(estimated.installed, 364u);
     EXPECT_EQ(estimated.directory, 390u);
@@ -186,30 +186,30 @@ TEST(CalculatorMemory, EqualsTheModelsOnRandomNotes)
         const TextLines text = TextLines::split(bytes);
         RecordingHost host;
         host.folder = "r" + std::to_string(round);
-        host.safeValue = safe;
+        host.value.safe = safe;
         const bool indexing = random() % 3 == 0;
-        host.indexingAt = [&](int) { return indexing; };
-        host.breakLinesValue = random() % 2 == 0;
-        host.directoryValue = random() % 2 == 0;
-        host.sortingValue = random() % 2 == 0;
+        host.value.indexing = indexing;
+        host.value.breakLines = random() % 2 == 0;
+        host.value.directory = random() % 2 == 0;
+        host.value.sorting = random() % 2 == 0;
         const std::string context = "round " + std::to_string(round) + (safe ? ", safe" : "") +
-                                    (indexing ? ", indexing" : "") + (host.breakLinesValue ? ", broken lines" : "") +
-                                    (host.directoryValue ? ", directory" : "") + ": " + test::escapeBytes(bytes);
-        ASSERT_EQ(GerarArquivos(text, dir.path(), host), GenerationResult::Written) << context;
+                                    (indexing ? ", indexing" : "") + (host.value.breakLines ? ", broken lines" : "") +
+                                    (host.value.directory ? ", directory" : "") + ": " + test::escapeBytes(bytes);
+        ASSERT_EQ(GerarArquivos(text, dir.path(), host).result, GenerationResult::Written) << context;
         const std::filesystem::path folder = dir.path() / host.folder;
         ASSERT_TRUE(host.memory) << context;
 
         const calc::MemoryUse model = calc::memoryUse(folder);
         EXPECT_EQ(static_cast<long long>(host.memory->needed), model.needed) << context;
         EXPECT_EQ(static_cast<long long>(host.memory->installed), model.installed) << context;
-        ASSERT_EQ(host.memory->directory.has_value(), host.directoryValue) << context;
-        if (host.directoryValue) {
+        ASSERT_EQ(host.memory->directory.has_value(), host.value.directory) << context;
+        if (host.value.directory) {
             EXPECT_EQ(host.memory->directory, model.directory) << context;
         }
 
-        const std::string directoryName = host.directoryValue ? directoryFileName(host.destination) : std::string();
+        const std::string directoryName = host.value.directory ? directoryFileName(host.destination) : std::string();
         const SetMemory estimated =
-            estimateMemory(text, {host.options, safe, host.breakLinesValue, indexing, directoryName});
+            estimateMemory(text, {.options = host.value, .directoryName = directoryName});
         EXPECT_EQ(estimated.needed, host.memory->needed) << context;
         EXPECT_EQ(estimated.installed, host.memory->installed) << context;
         EXPECT_EQ(estimated.directory, host.memory->directory) << context;
@@ -260,7 +260,7 @@ TEST_P(CheckedMemory, IsAFindingOfTheWholeSet)
     ASSERT_EQ(found.size(), 1u);
     TempDir dir;
     RecordingHost host;
-    ASSERT_EQ(GerarArquivos(text, dir.path(), host), GenerationResult::Written);
+    ASSERT_EQ(GerarArquivos(text, dir.path(), host).result, GenerationResult::Written);
     EXPECT_EQ(found[0].kind, f.kind);
     EXPECT_EQ(found[0].severity(), f.severity);
     EXPECT_EQ(describeProblem(found[0]), "Memória: o conjunto precisa de " + memoryText(host.memory->needed) +

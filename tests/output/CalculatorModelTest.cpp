@@ -273,9 +273,9 @@ TEST_P(GeneratedFolder, ArrivesOnTheCalculatorAsTheModelSays)
     const TextLines text = TextLines::split(bytes);
     TempDir dir;
     RecordingHost host;
-    host.safeValue = c.safe;
-    host.indexingAt = [&](int) { return c.indexing; };
-    ASSERT_EQ(GerarArquivos(text, dir.path(), host), GenerationResult::Written);
+    host.value.safe = c.safe;
+    host.value.indexing = c.indexing;
+    ASSERT_EQ(GerarArquivos(text, dir.path(), host).result, GenerationResult::Written);
 
     const FolderArrival folder = arrivals(text, dir.path() / host.folder, Expectation{c.indexing, {}});
     std::string expected;
@@ -361,7 +361,7 @@ TEST(GeneratedFolderDetails, ShowWhatEachSectionShouldHaveAndWhatItGot)
     const TextLines text = TextLines::split(bytes);
     TempDir dir;
     RecordingHost host;
-    ASSERT_EQ(GerarArquivos(text, dir.path(), host), GenerationResult::Written);
+    ASSERT_EQ(GerarArquivos(text, dir.path(), host).result, GenerationResult::Written);
     const FolderArrival folder = arrivals(text, dir.path() / host.folder, Expectation{});
 
     ASSERT_EQ(folder.sections.size(), 2u);
@@ -403,10 +403,10 @@ TEST_P(GeneratedDirectory, LoadsAndShowsTheSectionsAsTheModelSays)
     const TextLines text = TextLines::split(bytes);
     TempDir dir;
     RecordingHost host;
-    host.safeValue = c.safe;
-    host.breakLinesValue = c.breakLines;
-    host.directoryValue = true;
-    ASSERT_EQ(GerarArquivos(text, dir.path(), host), GenerationResult::Written);
+    host.value.safe = c.safe;
+    host.value.breakLines = c.breakLines;
+    host.value.directory = true;
+    ASSERT_EQ(GerarArquivos(text, dir.path(), host).result, GenerationResult::Written);
 
     Expectation expectation;
     expectation.brokenLines = c.breakLines;

@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -46,8 +47,10 @@ protected:
     {
         text_ = bytes;
         TextLines lines = TextLines::split(text_);
-        return GerarArquivos(lines, dir.path(), host);
+        outcome = GerarArquivos(lines, dir.path(), host);
+        return outcome.result;
     }
+    GenerationOutcome outcome; // the latest run's
     std::string output(const std::string& name) const
     {
         return readFile(dir.path() / host.folder / name);
@@ -129,7 +132,7 @@ TEST_F(GenerationRun, FeedbackComesInTheOrderOfTheRun)
 
 TEST_F(GenerationRun, IndexingAndSortingShapeOnlyTheInstaller)
 {
-    host.indexingAt = [](int) { return true; };
+    host.value.indexing = true;
     run(joinedLines(kExample));
     EXPECT_EQ(output("HP0000").size(), 72u);
     EXPECT_THAT(output("instala"),
@@ -140,7 +143,7 @@ TEST_F(GenerationRun, IndexingAndSortingShapeOnlyTheInstaller)
 
 TEST_F(GenerationRun, MenuKeepsTextOrderWithoutSorting)
 {
-    host.sortingValue = false;
+    host.value.sorting = false;
     run(joinedLines(kExample));
     EXPECT_THAT(output("instala"), HasSubstr("{\r\nVetores\r\nMatrizes\r\n } 1 CHOOSE"));
 }
@@ -148,14 +151,46 @@ TEST_F(GenerationRun, MenuKeepsTextOrderWithoutSorting)
 TEST_F(GenerationRun, IndexingIsReadAgainForEverySection)
 {
     // Ticked while the run lets pending work happen after the first section is named.
-    host.indexingAt = [](int reads) { return reads >= 1; };
+    host.beforeSectionRead = [](int reads, GenerationOptions& o) { o.indexing = reads >= 1; };
     run(joinedLines({SEP, "A:", "x", "", SEP, "B:", "y", "", SEP, "C:", "z"}));
     EXPECT_THAT(output("instala"), HasSubstr("STO {A\r\nB~0001\r\nC~0002\r\n} LDestino"));
 }
 
+// What the run says it put in place is what the folder holds, with the options as it read them
+// last; a set kept or a text without separator puts nothing in place.
+TEST_F(GenerationRun, TellsWhatItPutInPlace)
+{
+    host.value.directory = true;
+    host.beforeSectionRead = [](int reads, GenerationOptions& o) { o.indexing = reads == 1; };
+    ASSERT_EQ(run(joinedLines(kExample)), GenerationResult::Written);
+    const fs::path folder = dir.path() / "saida";
+    EXPECT_EQ(outcome.destination.string(), host.destination);
+    EXPECT_TRUE(outcome.original);
+    std::vector<std::string> inFolder;
+    for (const auto& [name, bytes] : folderContents(folder))
+        inFolder.push_back(name);
+    std::vector<std::string> told = outcome.files;
+    std::sort(told.begin(), told.end());
+    EXPECT_EQ(told, inFolder);
+    EXPECT_EQ(outcome.files.front(), "Original.txt");
+    GenerationOptions read = host.value;
+    read.indexing = true; // the second section's read, the last
+    EXPECT_EQ(outcome.options, read);
+
+    host.replaceValue = false;
+    ASSERT_EQ(run(joinedLines(kExample)), GenerationResult::Kept);
+    EXPECT_EQ(outcome.destination.string(), host.destination);
+    EXPECT_FALSE(outcome.original);
+    EXPECT_TRUE(outcome.files.empty());
+
+    ASSERT_EQ(run(joinedLines({"a", "b"})), GenerationResult::NoSeparator);
+    EXPECT_TRUE(outcome.destination.empty());
+    EXPECT_FALSE(outcome.original);
+}
+
 TEST_F(GenerationRun, HeaderCarriesTheOptions)
 {
-    host.options = {'0', 'G', ','};
+    host.value.transfer = {'0', 'G', ','};
     run(joinedLines(kExample));
     EXPECT_EQ(output("HP0001"), "%%HP: T(0)A(G)F(,);\r\n\"Matrizes:\r\nDeterminante 2x2\"");
     EXPECT_EQ(output("instala").substr(0, 21), "%%HP: T(0)A(G)F(,);\r\n");
@@ -222,9 +257,9 @@ TEST_P(DirectoryFile, HoldsTheViewerAndEverySectionByteForByte)
 {
     const DirectoryCase& c = GetParam();
     host.folder = "";
-    host.sortingValue = c.sorting;
-    host.indexingAt = [&](int) { return c.indexing; };
-    host.directoryValue = true;
+    host.value.sorting = c.sorting;
+    host.value.indexing = c.indexing;
+    host.value.directory = true;
     run(joinedLines(kExample));
     EXPECT_EQ(output("S21122023143000"), c.expected);
     // The other files are those of a run without it.
@@ -260,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GenerationRun, DirectoryFileIsAnnouncedAfterTheInstallerIsWritten)
 {
-    host.directoryValue = true;
+    host.value.directory = true;
     run(joinedLines(kExample));
     EXPECT_THAT(host.calls,
                 ElementsAre("started 9", "pending", "options", "destination", "file HP0000", "pending", "progress 4",
@@ -276,9 +311,9 @@ TEST_F(GenerationRun, DirectoryHoldsTheMendedAndBrokenSectionAsItsFileDoes)
 {
     const std::vector<std::string> lines = {SEP, "Resumo de eletricidade basica:", "V = R * I e a potencia P = V * I",
                                             "ele disse \"oi\" ao professor de fisica"};
-    host.safeValue = true;
-    host.breakLinesValue = true;
-    host.directoryValue = true;
+    host.value.safe = true;
+    host.value.breakLines = true;
+    host.value.directory = true;
     run(joinedLines(lines));
     const std::string section = "\\<< \"Resumo de eletricidade basica:\r\n"
                                 "V = R * I e a potencia\r\n"
@@ -301,8 +336,8 @@ class BrokenLines : public GenerationRun, public ::testing::WithParamInterface<B
 
 TEST_P(BrokenLines, GoIntoTheSectionFile)
 {
-    host.breakLinesValue = true;
-    host.safeValue = GetParam().safe;
+    host.value.breakLines = true;
+    host.value.safe = GetParam().safe;
     run(joinedLines(GetParam().lines));
     EXPECT_EQ(output("HP0000"), H + GetParam().file);
 }
@@ -354,7 +389,7 @@ TEST_F(GenerationRun, NumbersPassFourDigits)
         lines.push_back(SEP);
         lines.push_back("L:");
     }
-    host.indexingAt = [](int) { return true; };
+    host.value.indexing = true;
     run(joinedLines(lines, true));
     EXPECT_EQ(output("HP9999"), H + "\"L:\r\n\"");
     EXPECT_EQ(output("HP10000"), H + "\"L:\r\n\"");
@@ -521,17 +556,17 @@ TEST_F(GenerationRun, KeepsWhatTheUserPutInTheFolderAndReplacesOnlyTheSet)
 // The directory file is the set's own: it goes with the set it came with.
 TEST_F(GenerationRun, DirectoryFileGoesWithItsSet)
 {
-    host.directoryValue = true;
+    host.value.directory = true;
     run(joinedLines(kThreeSections));
-    host.directoryValue = false;
+    host.value.directory = false;
     run(joinedLines(kExample));
     EXPECT_THAT(folderContents(dir.path() / "saida"),
                 ElementsAre(Key("HP0000"), Key("HP0001"), Key("Original.txt"), Key("instala")));
 
-    host.directoryValue = true;
+    host.value.directory = true;
     run(joinedLines(kThreeSections));
     dir.write("saida/notas.txt", "minhas notas");
-    host.directoryValue = false;
+    host.value.directory = false;
     run(joinedLines(kExample));
     EXPECT_THAT(folderContents(dir.path() / "saida"),
                 ElementsAre(Key("HP0000"), Key("HP0001"), Key("Original.txt"), Key("instala"),
@@ -543,9 +578,9 @@ TEST_F(GenerationRun, DirectoryFileGoesWithItsSet)
 // counted), and the latest time one was written. Kept, the destination stays as it was.
 TEST_F(GenerationRun, AsksBeforeReplacingAnEarlierSetAndKeepsItWhenTold)
 {
-    host.directoryValue = true;
+    host.value.directory = true;
     run(joinedLines(kThreeSections));
-    host.directoryValue = false;
+    host.value.directory = false;
     dir.write("saida/notas.txt", "minhas notas");
     fs::create_directories(dir.path() / "saida" / "HP0009");
     const fs::path earlier = dir.path() / "saida" / "HP0001";
@@ -596,7 +631,7 @@ TEST_F(GenerationRun, UsersFileUnderTheDirectoryFilesNameIsKept)
     EXPECT_EQ(readFile(dir.path() / "saida" / "saida"), "meu arquivo");
 
     const auto before = folderContents(dir.path() / "saida");
-    host.directoryValue = true;
+    host.value.directory = true;
     try {
         run(joinedLines(kThreeSections));
         FAIL() << "no error";
@@ -761,10 +796,9 @@ protected:
 TEST_P(ReplacedSet, KeepsAFileThatCameDuringTheRun)
 {
     run(joinedLines(kThreeSections));
-    host.indexingAt = [this, once = true](int) mutable {
+    host.beforeSectionRead = [this, once = true](int, GenerationOptions&) mutable {
         if (std::exchange(once, false))
             dir.write("saida/nota.txt", "escrita durante a geração");
-        return false;
     };
     run(joinedLines(kExample));
     EXPECT_THAT(folderContents(dir.path() / "saida"),
@@ -778,10 +812,9 @@ TEST_P(ReplacedSet, KeepsAFileThatCameDuringTheRun)
 TEST_P(ReplacedSet, StopsWhenAFileOfTheSetChangedDuringTheRun)
 {
     run(joinedLines(kThreeSections));
-    host.indexingAt = [this, once = true](int) mutable {
+    host.beforeSectionRead = [this, once = true](int, GenerationOptions&) mutable {
         if (std::exchange(once, false))
             dir.write("saida/HP0001", "minha versão, mais longa que a outra");
-        return false;
     };
     EXPECT_THROW(run(joinedLines(kExample)), Error);
     EXPECT_EQ(readFile(dir.path() / "saida" / "HP0001"), "minha versão, mais longa que a outra");

@@ -17,6 +17,15 @@ using test::joinedLines;
 
 const std::string SEP(kSeparador);
 
+GenerationOptions writing(char scheme, bool safe, bool breakLines)
+{
+    GenerationOptions options;
+    options.transfer.scheme = scheme;
+    options.safe = safe;
+    options.breakLines = breakLines;
+    return options;
+}
+
 struct HeldCase {
     const char* what;
     std::vector<std::string> lines; // one section
@@ -33,7 +42,7 @@ TEST_P(Held, IsWhatTheCalculatorKeeps)
     const TextLines text = TextLines::split(bytes);
     const std::vector<SectionSpan> spans = scanSections(text);
     ASSERT_FALSE(spans.empty());
-    EXPECT_EQ(heldString(text, spans[0], {GetParam().scheme, GetParam().safe, false}), GetParam().held)
+    EXPECT_EQ(heldString(text, spans[0], writing(GetParam().scheme, GetParam().safe, false)), GetParam().held)
         << GetParam().what;
 }
 
@@ -62,11 +71,11 @@ TEST(HeldBroken, IsTheBrokenLinesTheFileWrites)
     const TextLines text = TextLines::split(bytes);
     const std::vector<SectionSpan> spans = scanSections(text);
     ASSERT_EQ(spans.size(), 2u);
-    EXPECT_EQ(heldString(text, spans[0], {'3', false, true}),
+    EXPECT_EQ(heldString(text, spans[0], writing('3', false, true)),
               "Um rotulo bem comprido demais:\nSoma de dois vetores e\nproduto escalar\ncurta");
-    EXPECT_EQ(heldString(text, spans[1], {'3', true, true}), "Q:\nele disse \"oi\" ao\nprofessor de fisica");
-    EXPECT_EQ(heldString(text, spans[1], {'3', false, true}), "Q:\nele disse ");
-    EXPECT_EQ(heldString(text, spans[0], {'0', false, true}),
+    EXPECT_EQ(heldString(text, spans[1], writing('3', true, true)), "Q:\nele disse \"oi\" ao\nprofessor de fisica");
+    EXPECT_EQ(heldString(text, spans[1], writing('3', false, true)), "Q:\nele disse ");
+    EXPECT_EQ(heldString(text, spans[0], writing('0', false, true)),
               "Um rotulo bem comprido demais:\r\nSoma de dois vetores e\r\nproduto escalar\r\ncurta");
 }
 
@@ -89,7 +98,7 @@ TEST_P(ConvertedQuotes, LeaveTheSectionsStringWhole)
     ASSERT_EQ(spans.size(), 2u);
     const char scheme = GetParam();
     const std::string lineBreak = scheme == '0' ? "\r\n" : "\n";
-    EXPECT_EQ(heldString(text, spans[0], {scheme, false, false}),
+    EXPECT_EQ(heldString(text, spans[0], writing(scheme, false, false)),
               "Cita\xE7\xF5" "es:" + lineBreak + "Einstein: \xAB" "Deus n\xE3o joga dados\xBB" + lineBreak +
                   "Gauss: \xAB" "Ich habe\xAB resultados" + lineBreak + "fim");
 }

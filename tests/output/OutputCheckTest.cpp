@@ -29,8 +29,8 @@ std::vector<OutputProblem> problems(const std::vector<std::string>& lines, char 
     const std::string bytes = joinedLines(lines);
     const TextLines text = TextLines::split(bytes);
     CheckSettings settings;
-    settings.transfer.scheme = scheme;
-    settings.indexing = indexing;
+    settings.options.transfer.scheme = scheme;
+    settings.options.indexing = indexing;
     settings.typedSymbols = typedSymbols;
     return checkOutput(text, settings);
 }
@@ -256,9 +256,9 @@ TEST_P(DirectoryCheck, SaysWhenTheDirectoryWouldNotLoad)
     const std::string bytes = joinedLines(c.lines);
     const TextLines text = TextLines::split(bytes);
     CheckSettings settings;
-    settings.transfer.scheme = c.scheme;
-    settings.safe = c.safe;
-    settings.directory = true;
+    settings.options.transfer.scheme = c.scheme;
+    settings.options.safe = c.safe;
+    settings.options.directory = true;
     const std::vector<OutputProblem> found = checkOutput(text, settings);
     std::vector<OutputProblem> directory;
     std::copy_if(found.begin(), found.end(), std::back_inserter(directory),
@@ -275,7 +275,7 @@ TEST_P(DirectoryCheck, SaysWhenTheDirectoryWouldNotLoad)
     EXPECT_EQ(p.affected.first, 0) << c.what;
     EXPECT_EQ(p.affected.last, sections - 1) << c.what;
     // Without the option the same text has no such finding.
-    settings.directory = false;
+    settings.options.directory = false;
     for (const OutputProblem& q : checkOutput(text, settings))
         EXPECT_NE(q.kind, K::DirectoryNotLoaded) << c.what;
 }

@@ -16,13 +16,10 @@ class RecordingHost : public GenerationHost {
 public:
     std::string folder = "saida";
     std::string defaultFolder = "21_12_2023_14_30_00";
-    TransferOptions options;
-    // Called with the number of earlier reads, so a test can change the answer during a run.
-    std::function<bool(int)> indexingAt = [](int) { return false; };
-    bool sortingValue = true;
-    bool safeValue = false;
-    bool breakLinesValue = false;
-    bool directoryValue = false;
+    GenerationOptions value; // what every read of the options answers
+    // Called before each section's read with the number of earlier ones, so that a test can change
+    // the options during a run.
+    std::function<void(int, GenerationOptions&)> beforeSectionRead;
     std::vector<std::string> calls;
     std::string destination;
     std::optional<SetMemory> memory; // what the run sized
@@ -35,19 +32,18 @@ public:
         calls.push_back("setFolderName " + name);
         folder = name;
     }
-    TransferOptions transferOptions() override
+    GenerationOptions options(OptionsRead moment) override
     {
-        calls.push_back("options");
-        return options;
-    }
-    bool safe() override { return safeValue; }
-    bool breakLines() override { return breakLinesValue; }
-    bool directory() override { return directoryValue; }
-    bool indexing() override { return indexingAt(indexingReads_++); }
-    bool sorting() override
-    {
-        calls.push_back("sorting");
-        return sortingValue;
+        switch (moment) {
+        case OptionsRead::BeforeWriting: calls.push_back("options"); break;
+        case OptionsRead::Section:
+            if (beforeSectionRead)
+                beforeSectionRead(sectionReads_, value);
+            ++sectionReads_;
+            break;
+        case OptionsRead::Menu: calls.push_back("sorting"); break;
+        }
+        return value;
     }
     int compareLabels(std::string_view a, std::string_view b) override
     {
@@ -102,7 +98,7 @@ public:
     void finished() override { calls.push_back("finished"); }
 
 private:
-    int indexingReads_ = 0;
+    int sectionReads_ = 0;
 };
 
 } // namespace quelmaro::test

@@ -58,8 +58,8 @@ std::vector<ProblemKind> kindsAfterMend(const std::vector<std::string>& lines, c
         bytes += (k ? "\r\n" : "") + lines[k];
     const TextLines text = TextLines::split(bytes);
     CheckSettings settings;
-    settings.transfer.scheme = scheme;
-    settings.safe = true;
+    settings.options.transfer.scheme = scheme;
+    settings.options.safe = true;
     std::vector<ProblemKind> kinds;
     for (const OutputProblem& p : checkOutput(text, settings))
         kinds.push_back(p.kind);
@@ -107,8 +107,8 @@ TEST(SafeProblems, UnderScheme3LeaveNoErrorInAnyText)
         const TextLines text = TextLines::split(bytes);
         for (const bool indexing : {false, true}) {
             CheckSettings settings;
-            settings.indexing = indexing;
-            settings.safe = true;
+            settings.options.indexing = indexing;
+            settings.options.safe = true;
             for (const OutputProblem& p : checkOutput(text, settings))
                 ASSERT_EQ(p.severity(), Severity::Notice) << describeProblem(p) << " in " << test::escapeBytes(bytes);
         }
@@ -124,11 +124,11 @@ TEST(SafeRun, WritesTheMendedBytesAndTheSameInstaller)
     TempDir mended;
     RecordingHost plainHost;
     RecordingHost mendedHost;
-    mendedHost.safeValue = true;
+    mendedHost.value.safe = true;
     TextLines a = TextLines::split(bytes);
     TextLines b = TextLines::split(bytes);
-    ASSERT_EQ(GerarArquivos(a, plain.path(), plainHost), GenerationResult::Written);
-    ASSERT_EQ(GerarArquivos(b, mended.path(), mendedHost), GenerationResult::Written);
+    ASSERT_EQ(GerarArquivos(a, plain.path(), plainHost).result, GenerationResult::Written);
+    ASSERT_EQ(GerarArquivos(b, mended.path(), mendedHost).result, GenerationResult::Written);
 
     const auto out = [](const TempDir& dir, const char* name) { return readFile(dir.path() / "saida" / name); };
     EXPECT_EQ(out(plain, "HP0000"), H + "\"Citacao:\r\nele disse \"oi\" em C:\\065\"\r\n");
@@ -156,9 +156,9 @@ TEST(SafeRun, PutsTheLinesAfterTheClosingQuoteInsideTheString)
     const std::string bytes = SEP + "\r\nA:\r\num \\pi\r\ndois \\pi\r\n" + SEP + "\r\nB:\r\nx";
     TempDir dir;
     RecordingHost host;
-    host.safeValue = true;
+    host.value.safe = true;
     TextLines text = TextLines::split(bytes);
-    ASSERT_EQ(GerarArquivos(text, dir.path(), host), GenerationResult::Written);
+    ASSERT_EQ(GerarArquivos(text, dir.path(), host).result, GenerationResult::Written);
     EXPECT_EQ(readFile(dir.path() / "saida" / "HP0000"), "%%HP: T(3)A(D)F(.);\r\n\"A:\r\num \\\\pi\r\ndois \\\\pi\"");
 }
 
@@ -168,10 +168,10 @@ TEST(SafeRun, WritesAnInstallerOfCalculatorNames)
                               "\r\nDUP:\r\ny\r\n\r\n" + SEP + "\r\n2Grau:\r\nz\r\n\r\n" + SEP + "\r\nLei de Ohm:\r\nw";
     TempDir dir;
     RecordingHost host;
-    host.safeValue = true;
-    host.sortingValue = false;
+    host.value.safe = true;
+    host.value.sorting = false;
     TextLines text = TextLines::split(bytes);
-    ASSERT_EQ(GerarArquivos(text, dir.path(), host), GenerationResult::Written);
+    ASSERT_EQ(GerarArquivos(text, dir.path(), host).result, GenerationResult::Written);
     EXPECT_EQ(readFile(dir.path() / "saida" / "instala"),
               "%%HP: T(3)A(D)F(.);\r\n"
               "\\<< CLLCD\r\n"
@@ -200,9 +200,9 @@ TEST(SafeRun, WithoutSectionsInstallsNothing)
     const std::string bytes = "texto\r\n" + SEP;
     TempDir dir;
     RecordingHost host;
-    host.safeValue = true;
+    host.value.safe = true;
     TextLines text = TextLines::split(bytes);
-    ASSERT_EQ(GerarArquivos(text, dir.path(), host), GenerationResult::Written);
+    ASSERT_EQ(GerarArquivos(text, dir.path(), host).result, GenerationResult::Written);
     EXPECT_EQ(readFile(dir.path() / "saida" / "instala"),
               "%%HP: T(3)A(D)F(.);\r\n\\<< CLLCD\r\n\"Nada a instalar\" 3 DISP\r\n'instala' PURGE\r\n\\>>");
 }

@@ -42,8 +42,8 @@ protected:
     fs::path generate(const std::string& text, bool safe, bool directory)
     {
         host.folder = "Notas de aula";
-        host.safeValue = safe;
-        host.directoryValue = directory;
+        host.value.safe = safe;
+        host.value.directory = directory;
         text_ = text;
         TextLines lines = TextLines::split(text_);
         GerarArquivos(lines, dir.path(), host);

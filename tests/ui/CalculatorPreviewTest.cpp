@@ -40,7 +40,7 @@ std::vector<std::string> longSection()
 
 class Preview : public ::testing::Test {
 protected:
-    CalculatorPreview& open(const std::vector<std::string>& lines, PreviewOptions options = {})
+    CalculatorPreview& open(const std::vector<std::string>& lines, GenerationOptions options = {})
     {
         bytes_ = joined(lines);
         text_ = TextLines::split(bytes_);
@@ -67,7 +67,7 @@ TEST_F(Preview, ListsTheSectionsAndTheMenuInItsFinalOrder)
     EXPECT_EQ(sorted.scMenu->invertedRow(), 1);
     EXPECT_EQ(sorted.scTexto->rows(), (std::vector<std::string>{"Alfa:", "a"}));
 
-    PreviewOptions unsorted;
+    GenerationOptions unsorted;
     unsorted.sorting = false;
     unsorted.indexing = true;
     EXPECT_EQ(open(text, unsorted).scMenu->rows(),
@@ -77,7 +77,7 @@ TEST_F(Preview, ListsTheSectionsAndTheMenuInItsFinalOrder)
 TEST_F(Preview, ShowsTheEntriesAndStringsTheMendWrites)
 {
     const std::vector<std::string> text = {SEP, "Lei de Ohm", "V = R I", "fim", SEP, "DUP:", "d", "", SEP, "DUP:", "x"};
-    PreviewOptions safe;
+    GenerationOptions safe;
     safe.safe = true;
     safe.sorting = false;
     CalculatorPreview& preview = open(text, safe);
@@ -92,7 +92,7 @@ TEST_F(Preview, ShowsTheLinesBrokenAsTheFilesWriteThem)
 {
     const std::vector<std::string> text = {SEP, "L:", "Soma de dois vetores e produto escalar"};
     EXPECT_EQ(open(text).scTexto->rows(), (std::vector<std::string>{"L:", "Soma de dois vetores e", " produto escalar"}));
-    PreviewOptions broken;
+    GenerationOptions broken;
     broken.breakLines = true;
     EXPECT_EQ(open(text, broken).scTexto->rows(),
               (std::vector<std::string>{"L:", "Soma de dois vetores e", "produto escalar"}));
@@ -137,7 +137,7 @@ TEST_F(Preview, ShowsTheTranslationAndTheCut)
 {
     EXPECT_EQ(open({SEP, "C:", "C:\\065 \\pi 12\" de tela"}).scTexto->rows(),
               (std::vector<std::string>{"C:", "C:A \x87 12"}));
-    PreviewOptions safe;
+    GenerationOptions safe;
     safe.safe = true;
     EXPECT_EQ(open({SEP, "C:", "C:\\065 \\pi 12\" de tela"}, safe).scTexto->rows(),
               (std::vector<std::string>{"C:", "C:\\065 \\pi 12\" de tela"}));

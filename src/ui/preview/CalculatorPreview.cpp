@@ -78,7 +78,7 @@ void CalculatorScreen::paintEvent(QPaintEvent*)
     painter.drawImage(rect(), picture());
 }
 
-CalculatorPreview::CalculatorPreview(const TextLines& text, const PreviewOptions& options,
+CalculatorPreview::CalculatorPreview(const TextLines& text, const GenerationOptions& options,
                                      const LabelComparison& compare, QWidget* parent)
     : QDialog(parent)
 {
@@ -88,7 +88,7 @@ CalculatorPreview::CalculatorPreview(const TextLines& text, const PreviewOptions
     for (const SectionSpan& span : spans)
         sections_.push_back({std::move(entries[static_cast<std::size_t>(span.number)]),
                              screenLines(heldString(
-                                 text, span, {options.transfer.scheme, options.safe, options.breakLines}))});
+                                 text, span, options))});
     menu_ = menuEntries(text, options.indexing, options.safe, options.sorting, compare);
 
     cbSecao = new QComboBox(this);

@@ -4,8 +4,8 @@
 // in their final order.
 
 #include "document/TextLines.h"
+#include "output/GenerationOptions.h"
 #include "output/MenuSort.h"
-#include "output/TransferHeader.h"
 
 #include <QDialog>
 #include <QImage>
@@ -40,17 +40,9 @@ private:
     int inverted_ = -1;
 };
 
-struct PreviewOptions {
-    TransferOptions transfer;
-    bool indexing = false;
-    bool sorting = true;
-    bool safe = false;
-    bool breakLines = false; // the content lines broken for the screen, as the files write them
-};
-
 class CalculatorPreview : public QDialog {
 public:
-    CalculatorPreview(const TextLines& text, const PreviewOptions& options, const LabelComparison& compare,
+    CalculatorPreview(const TextLines& text, const GenerationOptions& options, const LabelComparison& compare,
                       QWidget* parent);
 
     QComboBox* cbSecao;

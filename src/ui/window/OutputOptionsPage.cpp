@@ -15,7 +15,41 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace quelmaro {
+
+namespace {
+
+// The places of the option rows. The labels' column, under the radio groups, fills upward from just
+// above the contents rows. The contents rows, under both columns, hold two boxes each, row by row;
+// the buttons keep the second row's right-hand cell, so that a box added below moves nothing.
+constexpr int kBoxHeight = 18;
+constexpr QRect kLabelsLowest(335, 180, 161, kBoxHeight);
+constexpr int kLabelsPitch = 20;
+constexpr int kContentsTop = 208;
+constexpr int kContentsPitch = 21;
+constexpr int kContentsLeft[] = {10, 252};
+constexpr int kContentsWidth[] = {240, 244};
+constexpr int kButtonsCell = 3;
+constexpr int kButtonHeight = 24;
+constexpr int kBoxHeightAtLeast = 258;
+constexpr int kBoxMargin = 8; // below the lowest control
+
+QRect contentsCell(int cell)
+{
+    const int column = cell % 2;
+    return {kContentsLeft[column], kContentsTop + cell / 2 * kContentsPitch, kContentsWidth[column], kBoxHeight};
+}
+
+// The buttons in their cell, on the row's line, the generation's at its right edge.
+QRect buttonsCell()
+{
+    const QRect cell = contentsCell(kButtonsCell);
+    return {cell.left(), cell.top() - (kButtonHeight - kBoxHeight) / 2, cell.width(), kButtonHeight};
+}
+
+} // namespace
 
 // Built inside the page stack, so that its labels are laid out in the window's font.
 OutputOptionsPage::OutputOptionsPage(QWidget* stack) : QWidget(stack)
@@ -48,24 +82,62 @@ OutputOptionsPage::OutputOptionsPage(QWidget* stack) : QWidget(stack)
     edDirDestino = new QLineEdit(gbGerarTextoHP);
     edDirDestino->setGeometry(10, 180, 301, 22);
     lbDirDestino->setBuddy(edDirDestino);
-    // What changes the files' contents, in two rows under both columns.
-    cbSeguro = new QCheckBox(QStringLiteral("Tornar &seguro para a calculadora"), gbGerarTextoHP);
-    cbSeguro->setGeometry(10, 208, 232, 18);
-    cbQuebrar = new QCheckBox(QStringLiteral("&Quebrar linhas para a tela (22 colunas)"), gbGerarTextoHP);
-    cbQuebrar->setGeometry(252, 208, 244, 18);
-    cbDiretorio = new QCheckBox(QStringLiteral("Gerar &também um diretório (um só arquivo)"), gbGerarTextoHP);
-    cbDiretorio->setGeometry(10, 229, 240, 18);
+
+    const QRect buttons = buttonsCell();
     btVisualizar = new QPushButton(QStringLiteral("&Visualizar..."), gbGerarTextoHP);
-    btVisualizar->setGeometry(252, 226, 95, 24);
-
-    cbIndexarRotulos = new QCheckBox(QStringLiteral("Inde&xar rótulos"), gbGerarTextoHP);
-    cbIndexarRotulos->setGeometry(335, 160, 161, 18);
-    cbOrdenar = new QCheckBox(QStringLiteral("&Ordenar rótulos"), gbGerarTextoHP);
-    cbOrdenar->setGeometry(335, 180, 161, 18);
-    cbOrdenar->setChecked(true);
+    btVisualizar->setGeometry(buttons.left(), buttons.top(), 95, buttons.height());
     sbGerarArquivos = new SpeedButton(QStringLiteral("G&erar Arquivos"), Glyph::Generate, gbGerarTextoHP);
-    sbGerarArquivos->setGeometry(371, 226, 125, 24);
+    sbGerarArquivos->setGeometry(buttons.right() + 1 - 125, buttons.top(), 125, buttons.height());
 
+    setTabOrder(rgEsquemaASCII, rgAngulo);
+    setTabOrder(rgAngulo, rgFracao);
+    setTabOrder(rgFracao, dlDirDestino);
+    setTabOrder(dlDirDestino, edDirDestino);
+    buildOptionBoxes();
+    setTabOrder(optionBoxes_.back(), btVisualizar);
+    buildRunPanel();
+    giveHints({
+        {rgEsquemaASCII, "Define a forma de tradução dos caracteres ASCII"},
+        {rgAngulo, "Define o modo de ângulo da calculadora"},
+        {rgFracao, "Define a marca de fração (. ou ,)"},
+        {sbGerarArquivos, "Gera os arquivos de saída"},
+        {btVisualizar, "Mostra cada seção como a calculadora vai guardá-la, e o menu do visualizador"},
+        {sbSucesso, "Fecha esta mensagem"},
+        {btEnviarCalculadora, "Envia os arquivos gerados à calculadora pelo cabo serial (Kermit)"},
+    });
+}
+
+// Each row's box, placed, in tab order after the folder name, ticked as its field's default.
+void OutputOptionsPage::buildOptionBoxes()
+{
+    int labels = 0;
+    int cell = 0;
+    int lowest = buttonsCell().bottom();
+    QWidget* previous = edDirDestino;
+    for (std::size_t k = 0; k < std::size(kOptionRows); ++k) {
+        const OptionRow& row = kOptionRows[k];
+        auto* box = new QCheckBox(QString::fromUtf8(row.caption.data(), static_cast<qsizetype>(row.caption.size())),
+                                  gbGerarTextoHP);
+        box->setObjectName(QString::fromLatin1(row.control.data(), static_cast<qsizetype>(row.control.size())));
+        if (row.place == OptionPlace::Labels) {
+            box->setGeometry(kLabelsLowest.translated(0, -kLabelsPitch * labels++));
+        } else {
+            if (cell == kButtonsCell)
+                ++cell;
+            box->setGeometry(contentsCell(cell++));
+        }
+        lowest = std::max(lowest, box->geometry().bottom());
+        box->setChecked(GenerationOptions{}.*row.field);
+        giveHint(box, row.hint);
+        setTabOrder(previous, box);
+        previous = box;
+        optionBoxes_[k] = box;
+    }
+    gbGerarTextoHP->resize(gbGerarTextoHP->width(), std::max(kBoxHeightAtLeast, lowest + 1 + kBoxMargin));
+}
+
+void OutputOptionsPage::buildRunPanel()
+{
     pnGeraArq = new MessagePanel(this);
     pnGeraArq->setGeometry(103, 99, 329, 90);
     lbAguarde = new QLabel(QStringLiteral("Aguarde...   Gerando arquivos..."), pnGeraArq);
@@ -100,55 +172,89 @@ OutputOptionsPage::OutputOptionsPage(QWidget* stack) : QWidget(stack)
     lbMemoria->setAlignment(Qt::AlignCenter);
     lbMemoria->hide();
     pnGeraArq->hide();
-
-    setTabOrder(rgEsquemaASCII, rgAngulo);
-    setTabOrder(rgAngulo, rgFracao);
-    setTabOrder(rgFracao, dlDirDestino);
-    setTabOrder(dlDirDestino, edDirDestino);
-    setTabOrder(edDirDestino, cbOrdenar);
-    setTabOrder(cbOrdenar, cbIndexarRotulos);
-    setTabOrder(cbIndexarRotulos, cbSeguro);
-    setTabOrder(cbSeguro, cbQuebrar);
-    setTabOrder(cbQuebrar, cbDiretorio);
-    setTabOrder(cbDiretorio, btVisualizar);
-    giveHints({
-        {rgEsquemaASCII, "Define a forma de tradução dos caracteres ASCII"},
-        {rgAngulo, "Define o modo de ângulo da calculadora"},
-        {rgFracao, "Define a marca de fração (. ou ,)"},
-        {cbIndexarRotulos, "Adiciona um número indexador aos rótulos"},
-        {cbOrdenar, "Ordena por ordem alfabetica os rótulos na HP"},
-        {sbGerarArquivos, "Gera os arquivos de saída"},
-        {cbSeguro, "Grava as seções para que a calculadora as receba como estão (precisa do esquema 3 para as aspas)"},
-        {cbQuebrar, "Quebra as linhas do texto com mais de 22 caracteres entre as palavras, para que caibam na tela "
-                    "da calculadora"},
-        {cbDiretorio, "Grava também o texto inteiro como um diretório da calculadora num só arquivo, com o "
-                      "visualizador VerTxt: uma só transferência"},
-        {btVisualizar, "Mostra cada seção como a calculadora vai guardá-la, e o menu do visualizador"},
-        {sbSucesso, "Fecha esta mensagem"},
-        {btEnviarCalculadora, "Envia os arquivos gerados à calculadora pelo cabo serial (Kermit)"},
-    });
 }
 
-void OutputOptionsPage::showMemory(const QString& line)
+GenerationOptions OutputOptionsPage::options() const
 {
+    GenerationOptions options;
+    options.transfer = {.scheme = schemeDigit(rgEsquemaASCII->itemIndex()),
+                        .angle = angleLetter(rgAngulo->itemIndex()),
+                        .fraction = fractionMark(rgFracao->itemIndex())};
+    for (std::size_t k = 0; k < std::size(kOptionRows); ++k)
+        options.*kOptionRows[k].field = optionBoxes_[k]->isChecked();
+    return options;
+}
+
+QCheckBox* OutputOptionsPage::optionBox(bool GenerationOptions::*field) const
+{
+    for (std::size_t k = 0; k < std::size(kOptionRows); ++k)
+        if (kOptionRows[k].field == field)
+            return optionBoxes_[k];
+    return nullptr;
+}
+
+// Folder names are file-system names, not document text.
+std::string OutputOptionsPage::folderName() const
+{
+    return QFile::encodeName(edDirDestino->text()).toStdString();
+}
+
+void OutputOptionsPage::setFolderName(const std::string& name)
+{
+    edDirDestino->setText(QFile::decodeName(QByteArray::fromStdString(name)));
+}
+
+void OutputOptionsPage::showRunStarted(int lineCount)
+{
+    btEnviarCalculadora->hide(); // offered again once this run is over
+    pbProgresso->setMaximum(lineCount);
+    pbProgresso->setMinimum(1);
+    pbProgresso->setValue(1);
+    showRunPanel();
+}
+
+void OutputOptionsPage::showFileName(const QString& name)
+{
+    lbNomeArquivo->setText(name);
+}
+
+void OutputOptionsPage::showProgress(int position)
+{
+    pbProgresso->setValue(position);
+}
+
+void OutputOptionsPage::showDestination(const QString& folder)
+{
+    dlDirDestino->setFolder(folder);
+}
+
+void OutputOptionsPage::showRunFinished(const QString& memoryLine)
+{
+    // Full: the last lines (a last section without content, empty lines) may have had no progress.
+    pbProgresso->setValue(pbProgresso->maximum());
+    lbAguarde->setText(QStringLiteral("Arquivos gerados com sucesso!"));
+    lbArquivo->hide();
+    lbNomeArquivo->hide();
+    sbSucesso->show();
+    if (memoryLine.isEmpty())
+        return;
+    // Under the progress bar; the panel grows to hold it.
     const QRect bar = pnProgresso->geometry();
-    lbMemoria->setText(line);
+    lbMemoria->setText(memoryLine);
     lbMemoria->setGeometry(bar.left(), bar.bottom() + 5, bar.width(), lbMemoria->heightForWidth(bar.width()));
     lbMemoria->show();
     pnGeraArq->resize(pnGeraArq->width(), lbMemoria->geometry().bottom() + 7);
 }
 
-GenerationChoices OutputOptionsPage::choices() const
+void OutputOptionsPage::hideRunPanel()
 {
-    return {{schemeDigit(rgEsquemaASCII->itemIndex()), angleLetter(rgAngulo->itemIndex()),
-             fractionMark(rgFracao->itemIndex())},
-            cbIndexarRotulos->isChecked(),
-            cbOrdenar->isChecked(),
-            cbSeguro->isChecked(),
-            cbQuebrar->isChecked(),
-            cbDiretorio->isChecked(),
-            // Folder names are file-system names, not document text.
-            QFile::encodeName(edDirDestino->text()).toStdString()};
+    pnGeraArq->hide();
+}
+
+void OutputOptionsPage::showRunPanel()
+{
+    pnGeraArq->show();
+    pnGeraArq->raise();
 }
 
 // While the generation's message is up, Tab leads back to it, not round the options beneath.

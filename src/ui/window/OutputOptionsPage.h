@@ -1,9 +1,15 @@
 #pragma once
 // Step 4: the output options, the destination, and the panel that shows how a generation goes.
+// Its check boxes come from the table of OptionRows.h.
 
-#include "ui/window/GenerationChoices.h"
+#include "output/GenerationOptions.h"
+#include "output/OptionRows.h"
 
 #include <QWidget>
+
+#include <array>
+#include <iterator>
+#include <string>
 
 class QCheckBox;
 class QFrame;
@@ -25,10 +31,25 @@ class OutputOptionsPage : public QWidget {
 public:
     explicit OutputOptionsPage(QWidget* stack);
 
-    // The choices as the controls hold them now: a run reads them again at each of its reads.
-    GenerationChoices choices() const;
-    // The set's size in the calculator's memory, shown under the success panel's progress bar.
-    void showMemory(const QString& line);
+    // The options as the controls hold them now: a run reads them again at each of its reads.
+    GenerationOptions options() const;
+    // The check box of an option's field.
+    QCheckBox* optionBox(bool GenerationOptions::*field) const;
+    // The folder name as typed, in file-system bytes, and the one to show there.
+    std::string folderName() const;
+    void setFolderName(const std::string& name);
+
+    // How a run goes, on the panel over the page: begun (the bar from 1 to lineCount), the file
+    // being written, the bar's position, the destination folder, and the end with the set's size in
+    // the calculator's memory (none when empty).
+    void showRunStarted(int lineCount);
+    void showFileName(const QString& name);
+    void showProgress(int position);
+    void showDestination(const QString& folder);
+    void showRunFinished(const QString& memoryLine);
+    // The panel out of the way (for a question over the page, or once the run is over), and back.
+    void hideRunPanel();
+    void showRunPanel();
 
     QGroupBox* gbGerarTextoHP;
     RadioGroup* rgEsquemaASCII;
@@ -37,11 +58,6 @@ public:
     QLabel* lbDirDestino;
     FolderList* dlDirDestino;
     QLineEdit* edDirDestino;
-    QCheckBox* cbIndexarRotulos;
-    QCheckBox* cbOrdenar;
-    QCheckBox* cbSeguro;
-    QCheckBox* cbQuebrar;
-    QCheckBox* cbDiretorio;
     QPushButton* btVisualizar;
     SpeedButton* sbGerarArquivos;
     MessagePanel* pnGeraArq;
@@ -56,6 +72,12 @@ public:
 
 protected:
     bool focusNextPrevChild(bool next) override;
+
+private:
+    void buildOptionBoxes();
+    void buildRunPanel();
+
+    std::array<QCheckBox*, std::size(kOptionRows)> optionBoxes_{};
 };
 
 } // namespace quelmaro

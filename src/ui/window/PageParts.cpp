@@ -39,10 +39,14 @@ QGroupBox* pageBox(const QString& caption, QWidget* page)
 
 void giveHints(std::initializer_list<std::pair<QWidget*, const char*>> hints)
 {
-    for (const auto& [widget, hint] : hints) {
-        widget->setToolTip(QString::fromUtf8(hint));
-        widget->setToolTipDuration(kHintDuration);
-    }
+    for (const auto& [widget, hint] : hints)
+        giveHint(widget, hint);
+}
+
+void giveHint(QWidget* widget, std::string_view hint)
+{
+    widget->setToolTip(QString::fromUtf8(hint.data(), static_cast<qsizetype>(hint.size())));
+    widget->setToolTipDuration(kHintDuration);
 }
 
 } // namespace quelmaro

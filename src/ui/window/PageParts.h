@@ -2,6 +2,7 @@
 // The pieces every step's page is laid out from.
 
 #include <initializer_list>
+#include <string_view>
 #include <utility>
 
 class QFrame;
@@ -23,5 +24,6 @@ void makeCovering(QFrame& panel);
 QGroupBox* pageBox(const QString& caption, QWidget* page);
 // Each control's hint (UTF-8), shown as a tooltip for the program's hint time.
 void giveHints(std::initializer_list<std::pair<QWidget*, const char*>> hints);
+void giveHint(QWidget* widget, std::string_view hint);
 
 } // namespace quelmaro

@@ -143,11 +143,11 @@ void TfrPrincipal::buildStep4()
     lbDirDestino = options_->lbDirDestino;
     dlDirDestino = options_->dlDirDestino;
     edDirDestino = options_->edDirDestino;
-    cbIndexarRotulos = options_->cbIndexarRotulos;
-    cbOrdenar = options_->cbOrdenar;
-    cbSeguro = options_->cbSeguro;
-    cbQuebrar = options_->cbQuebrar;
-    cbDiretorio = options_->cbDiretorio;
+    cbIndexarRotulos = options_->optionBox(&GenerationOptions::indexing);
+    cbOrdenar = options_->optionBox(&GenerationOptions::sorting);
+    cbSeguro = options_->optionBox(&GenerationOptions::safe);
+    cbQuebrar = options_->optionBox(&GenerationOptions::breakLines);
+    cbDiretorio = options_->optionBox(&GenerationOptions::directory);
     btVisualizar = options_->btVisualizar;
     sbGerarArquivos = options_->sbGerarArquivos;
     pnGeraArq = options_->pnGeraArq;

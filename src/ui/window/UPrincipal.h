@@ -2,7 +2,7 @@
 // The main window: the four-step wizard. One member per control, one method per handled event.
 
 #include "ui/editor/QtEditorLines.h"
-#include "ui/window/GenerationChoices.h"
+#include "output/GenerationRun.h"
 #include "ui/window/NavigationTable.h"
 #include "ui/window/WindowState.h"
 
@@ -30,7 +30,6 @@ namespace quelmaro {
 
 class DriveSelector;
 class FileList;
-class GenerationHost;
 class FolderList;
 class OutputOptionsPage;
 class PlainTextEditor;
@@ -146,7 +145,7 @@ protected:
 private:
     // The check of what the run will write, and the user's answer: false to write nothing. "Tornar
     // seguro e gerar" ticks cbSeguro first.
-    bool confirmCheck(const TextLines& text, GenerationHost& host);
+    bool confirmCheck(const TextLines& text);
 
     void buildButtonBar();
     void buildStep1();
@@ -176,7 +175,7 @@ private:
     OutputOptionsPage* options_ = nullptr;
     std::unique_ptr<QtEditorLines> lines_;
     WindowState state_;
-    std::optional<WrittenSet> written_; // the set this run wrote, once it has
+    std::optional<GenerationOutcome> written_; // the set this run wrote, once it has
     std::string FPastaPadrao;
     int FLinhaCursor = 0;
     QString textPath_; // the file the text was loaded from or last saved to, for the save dialog
@@ -189,7 +188,6 @@ private:
         bool more = false;
         QString message;
     } typedUnmapped_;
-    std::filesystem::path generatedFolder_; // the folder the last run wrote, which the send dialog sends
 };
 
 } // namespace quelmaro

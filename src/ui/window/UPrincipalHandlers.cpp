@@ -44,7 +44,6 @@
 
 #include <filesystem>
 #include <string>
-#include <tuple>
 
 namespace quelmaro {
 
@@ -116,17 +115,17 @@ void refuseSpecialFile(const std::string& path)
                     " não é um arquivo comum (é um pipe, um dispositivo ou um soquete) e não pode ser aberto");
 }
 
-// What the preview of the files written says of them, and of options changed since.
-QString writtenOrigin(const WrittenSet& written, const GenerationChoices& now)
+// A folder as the window shows it.
+QString shownFolder(const std::filesystem::path& folder)
 {
-    const GenerationChoices& then = written.choices;
-    const auto options = [](const GenerationChoices& c) {
-        return std::tuple(c.transfer.scheme, c.transfer.angle, c.transfer.fraction, c.indexing, c.sorting, c.safe,
-                          c.breakLines, c.directory);
-    };
-    const bool changed = options(now) != options(then);
-    QString origin = QStringLiteral("Arquivos gerados em ") + written.folder;
-    if (changed)
+    return QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(folder.string())));
+}
+
+// What the preview of the files written says of them, and of options changed since.
+QString writtenOrigin(const GenerationOutcome& written, const GenerationOptions& now)
+{
+    QString origin = QStringLiteral("Arquivos gerados em ") + shownFolder(written.destination);
+    if (now != written.options)
         origin += QStringLiteral("\nAs opções mudadas depois da geração não aparecem aqui: estes são os arquivos gravados.");
     return origin;
 }
@@ -147,7 +146,7 @@ void TfrPrincipal::FormCreate()
 {
     setWindowTitle(QString::fromLatin1(identity::kName) + u' ' + QString::fromLatin1(identity::kVersion) +
                    QStringLiteral(" - by Ardaneth"));
-    dlDirDestino->setFolder(QString::fromStdString(outputRoot_.string()));
+    options_->showDestination(QString::fromStdString(outputRoot_.string()));
     showPage(tsPasso1);
 }
 
@@ -258,7 +257,7 @@ void TfrPrincipal::follow(Move move)
     }
     case Prepare::ProposeFolder:
         FPastaPadrao = currentDefaultFolderName();
-        edDirDestino->setText(QString::fromStdString(FPastaPadrao));
+        options_->setFolderName(FPastaPadrao);
         break;
     }
     showPage(pcPassos->widget(static_cast<int>(rule->to)));
@@ -328,7 +327,7 @@ void TfrPrincipal::sbSucessoClick()
 {
     state_.generation = GenerationPhase::Done;
     updateButtons();
-    pnGeraArq->hide();
+    options_->hideRunPanel();
     rgEsquemaASCII->item(rgEsquemaASCII->itemIndex())->setFocus();
 }
 
@@ -490,20 +489,19 @@ void TfrPrincipal::sbAnalisaTextoClick()
     QCoreApplication::processEvents();
 }
 
-bool TfrPrincipal::confirmCheck(const TextLines& text, GenerationHost& host)
+bool TfrPrincipal::confirmCheck(const TextLines& text)
 {
-    CheckSettings settings{host.transferOptions(), host.indexing(), host.safe(),
-                           reTexto->characterTable() == CharacterTable::Calculator, host.directory()};
-    settings.breakLines = host.breakLines();
+    CheckSettings settings{.options = options_->options(),
+                           .typedSymbols = reTexto->characterTable() == CharacterTable::Calculator};
     const auto check = [&] {
         FoundProblems problems;
         checkOutput(text, settings, [&](const FoundProblem& problem) { problems.add(problem); });
         return problems;
     };
-    ProblemsAnswer answer = confirmProblems(this, check(), !settings.safe);
+    ProblemsAnswer answer = confirmProblems(this, check(), !settings.options.safe);
     if (answer == ProblemsAnswer::MakeSafeAndGenerate) {
         cbSeguro->setChecked(true);
-        settings.safe = true;
+        settings.options.safe = true;
         // What the mend leaves, if anything (another scheme than 3), is asked about again.
         const FoundProblems left = check();
         answer = left.errorCount() == 0 ? ProblemsAnswer::Generate : confirmProblems(this, left, false);
@@ -517,29 +515,29 @@ void TfrPrincipal::sbGerarArquivosClick()
         state_.generation = GenerationPhase::Busy;
         updateButtons();
     });
-    GenerationResult result = GenerationResult::NoSeparator;
+    GenerationOutcome outcome;
     try {
         lines_->readAll([&](TextLines& text) {
             // A text without separator gets only the run's own warning; a destination the run would
             // refuse is refused before the check is shown, as the command line does.
             if (quelmaro::ExisteSeparador(text)) {
                 checkFolderName(host.folderName());
-                if (!confirmCheck(text, host))
+                if (!confirmCheck(text))
                     return;
             }
-            result = GerarArquivos(text, outputRoot_, host);
+            outcome = GerarArquivos(text, outputRoot_, host);
         });
     } catch (...) {
         // A run that failed leaves no complete set of files: the window is given back, so that
         // the user can mend the cause and generate again, or leave, after reading the report.
-        pnGeraArq->hide();
+        options_->hideRunPanel();
         state_.generation = GenerationPhase::Ready;
         updateButtons();
         throw;
     }
-    const QString folder = QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(host.destination())));
-    if (result == GenerationResult::Kept) {
-        pnGeraArq->hide();
+    const QString folder = shownFolder(outcome.destination);
+    if (outcome.result == GenerationResult::Kept) {
+        options_->hideRunPanel();
         state_.generation = GenerationPhase::Ready;
         updateButtons();
         sbMensagens->showMessage(QStringLiteral("Nada foi gravado: a pasta ") + folder + QStringLiteral(" ficou como estava"));
@@ -548,24 +546,24 @@ void TfrPrincipal::sbGerarArquivosClick()
         edDirDestino->selectAll();
         return;
     }
-    // Written: the text is kept in Original.txt, and the user is told where the files are (the
-    // folder above for a name taken for a file name, with "*" or "?"). The message holds the
-    // keyboard until it is closed.
-    if (result == GenerationResult::Written) {
+    // Written: the user is told where the files are (the folder above for a name taken for a file
+    // name, with "*" or "?"), and the text counts as saved when Original.txt holds it. The message
+    // holds the keyboard until it is closed.
+    if (outcome.result == GenerationResult::Written) {
         state_.generation = GenerationPhase::Finished;
         updateButtons();
+        if (outcome.original)
+            reTexto->markUnmodified();
+        written_ = std::move(outcome);
         // Offered once the run is over, so that the dialog always gets the folder it wrote.
-        generatedFolder_ = host.destination();
         btEnviarCalculadora->show();
-        reTexto->markUnmodified();
-        written_ = WrittenSet{host.read(), folder};
         sbMensagens->showMessage(QStringLiteral("Arquivos gravados em ") + folder);
     }
 }
 
 void TfrPrincipal::btEnviarCalculadoraClick()
 {
-    SendDialog dialog(generatedFolder_, this);
+    SendDialog dialog(written_->destination, this);
     dialog.exec();
 }
 
@@ -577,10 +575,8 @@ void TfrPrincipal::btVisualizarClick()
             return;
         }
         // After a run, what it wrote: no other set will be written, whatever the options say now.
-        const GenerationChoices now = options_->choices();
-        const GenerationChoices& choices = written_ ? written_->choices : now;
-        const PreviewOptions options{choices.transfer, choices.indexing, choices.sorting, choices.safe,
-                                     choices.breakLines};
+        const GenerationOptions now = options_->options();
+        const GenerationOptions& options = written_ ? written_->options : now;
         const LabelCollation collation;
         CalculatorPreview preview(
             text, options, [&](std::string_view a, std::string_view b) { return collation.compare(a, b); },

@@ -1,24 +1,18 @@
 #include "ui/window/WindowGenerationHost.h"
 
-#include "ui/fileselection/FileSelection.h"
 #include "output/EarlierSet.h"
 #include "platform/FolderExchange.h"
 #include "platform/OutputRootLock.h"
 #include "platform/WritingFolderLock.h"
-#include "ui/widgets/SpeedButton.h"
-#include "ui/window/MessagePanel.h"
 #include "ui/window/OutputOptionsPage.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
-#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QProgressBar>
 
 #include <algorithm>
 
@@ -46,42 +40,18 @@ void WindowGenerationHost::warnNoSeparator()
 
 std::string WindowGenerationHost::folderName()
 {
-    return read_.folderName = page_.choices().folderName;
+    return page_.folderName();
 }
 
 void WindowGenerationHost::setFolderName(const std::string& name)
 {
-    page_.edDirDestino->setText(QFile::decodeName(QByteArray::fromStdString(name)));
+    page_.setFolderName(name);
 }
 
-TransferOptions WindowGenerationHost::transferOptions()
+// Every moment alike: the page as it is now.
+GenerationOptions WindowGenerationHost::options(OptionsRead)
 {
-    return read_.transfer = page_.choices().transfer;
-}
-
-bool WindowGenerationHost::safe()
-{
-    return read_.safe = page_.choices().safe;
-}
-
-bool WindowGenerationHost::breakLines()
-{
-    return read_.breakLines = page_.choices().breakLines;
-}
-
-bool WindowGenerationHost::directory()
-{
-    return read_.directory = page_.choices().directory;
-}
-
-bool WindowGenerationHost::indexing()
-{
-    return read_.indexing = page_.choices().indexing;
-}
-
-bool WindowGenerationHost::sorting()
-{
-    return read_.sorting = page_.choices().sorting;
+    return page_.options();
 }
 
 int WindowGenerationHost::compareLabels(std::string_view a, std::string_view b)
@@ -108,7 +78,7 @@ bool WindowGenerationHost::exchangeFolders(const std::filesystem::path& a, const
 bool WindowGenerationHost::replaceEarlierSet(const EarlierSet& earlier)
 {
     // The question over the page, not over a panel that says the files are being written.
-    page_.pnGeraArq->hide();
+    page_.hideRunPanel();
     const QDateTime newest = QDateTime::fromMSecsSinceEpoch(
         std::chrono::duration_cast<std::chrono::milliseconds>(earlier.newest.time_since_epoch()).count());
     const QString files = earlier.files == 1 ? QStringLiteral("1 arquivo")
@@ -124,24 +94,17 @@ bool WindowGenerationHost::replaceEarlierSet(const EarlierSet& earlier)
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     const bool replace = box.exec() == QMessageBox::Yes;
-    if (replace) {
-        page_.pnGeraArq->show();
-        page_.pnGeraArq->raise();
-    }
+    if (replace)
+        page_.showRunPanel();
     return replace;
 }
 
 void WindowGenerationHost::started(int lineCount)
 {
     started_();
-    page_.pbProgresso->setMaximum(lineCount);
-    page_.pbProgresso->setMinimum(1);
-    page_.pbProgresso->setValue(1);
     shownPosition_ = lastPosition_ = 1;
     step_ = std::max(1, lineCount / kBarSteps);
-    page_.btEnviarCalculadora->hide(); // offered again once this run is over
-    page_.pnGeraArq->show();
-    page_.pnGeraArq->raise();
+    page_.showRunStarted(lineCount);
 }
 
 void WindowGenerationHost::processPending()
@@ -149,7 +112,7 @@ void WindowGenerationHost::processPending()
     if (processedOnce_ && sinceProcessed_.elapsed() < kProcessIntervalMs)
         return;
     if (lastPosition_ != shownPosition_) {
-        page_.pbProgresso->setValue(lastPosition_);
+        page_.showProgress(lastPosition_);
         shownPosition_ = lastPosition_;
     }
     showFileName();
@@ -160,8 +123,7 @@ void WindowGenerationHost::processPending()
 
 void WindowGenerationHost::destinationChosen(const std::string& folder)
 {
-    destination_ = folder;
-    page_.dlDirDestino->setFolder(QFile::decodeName(QByteArray::fromStdString(folder)));
+    page_.showDestination(QFile::decodeName(QByteArray::fromStdString(folder)));
 }
 
 // A run writes tens of thousands of files: the label takes the latest name only when the window is
@@ -174,7 +136,7 @@ void WindowGenerationHost::writingFile(const std::string& name)
 void WindowGenerationHost::showFileName()
 {
     if (!fileName_.empty())
-        page_.lbNomeArquivo->setText(QString::fromStdString(fileName_));
+        page_.showFileName(QString::fromStdString(fileName_));
     fileName_.clear();
 }
 
@@ -182,22 +144,15 @@ void WindowGenerationHost::progress(int position)
 {
     lastPosition_ = position;
     if (position - shownPosition_ >= step_) {
-        page_.pbProgresso->setValue(position);
+        page_.showProgress(position);
         shownPosition_ = position;
     }
 }
 
 void WindowGenerationHost::finished()
 {
-    // Full: the last lines (a last section without content, empty lines) may have had no progress.
-    page_.pbProgresso->setValue(page_.pbProgresso->maximum());
     showFileName();
-    page_.lbAguarde->setText(QStringLiteral("Arquivos gerados com sucesso!"));
-    page_.lbArquivo->hide();
-    page_.lbNomeArquivo->hide();
-    page_.sbSucesso->show();
-    if (memory_)
-        page_.showMemory(QString::fromStdString(memoryLine(*memory_)));
+    page_.showRunFinished(memory_ ? QString::fromStdString(memoryLine(*memory_)) : QString());
     QApplication::beep();
     // The end always lets pending work run.
     processedOnce_ = false;

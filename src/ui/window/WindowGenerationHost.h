@@ -1,10 +1,9 @@
 #pragma once
-// The generation run's host in the window: the options come from step 4's choices at the moments
-// the run reads them, and step 4's progress panel shows how the run goes.
+// The generation run's host in the window: the options come from step 4's page at the moments the
+// run reads them, and the page's progress panel shows how the run goes.
 
 #include "output/GenerationHost.h"
 #include "platform/LocaleServices.h"
-#include "ui/window/GenerationChoices.h"
 
 #include <QElapsedTimer>
 
@@ -30,12 +29,7 @@ public:
     std::string folderName() override;
     std::string defaultFolderName() override { return defaultFolderName_; }
     void setFolderName(const std::string& name) override;
-    TransferOptions transferOptions() override;
-    bool safe() override;
-    bool breakLines() override;
-    bool directory() override;
-    bool indexing() override;
-    bool sorting() override;
+    GenerationOptions options(OptionsRead moment) override;
     int compareLabels(std::string_view a, std::string_view b) override;
     std::unique_ptr<OutputLock> lockOutput(const std::filesystem::path& root) override;
     std::unique_ptr<OutputLock> lockFolder(const std::filesystem::path& folder) override;
@@ -50,11 +44,6 @@ public:
     void sized(const SetMemory& memory) override { memory_ = memory; }
     void finished() override;
 
-    // The destination folder's full path, once the run has chosen it.
-    const std::string& destination() const { return destination_; }
-    // The choices as the run read them, each at its latest read: what it wrote.
-    const GenerationChoices& read() const { return read_; }
-
 private:
     void showFileName();
 
@@ -62,8 +51,6 @@ private:
     OutputOptionsPage& page_;
     std::string defaultFolderName_;
     std::function<void()> started_;
-    std::string destination_;
-    GenerationChoices read_;
     LabelCollation collation_;
     QElapsedTimer sinceProcessed_;
     bool processedOnce_ = false;

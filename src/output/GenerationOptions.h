@@ -1,0 +1,21 @@
+#pragma once
+// What the user chose for a generation, as one value with named fields. The window fills it from
+// step 4, the command line from its flags; the run, the check, the preview and the section writer
+// read it. A field's initial value is the option's default, for both programs.
+
+#include "output/TransferHeader.h"
+
+namespace quelmaro {
+
+struct GenerationOptions {
+    TransferOptions transfer;
+    bool indexing = false;   // "~" and the section's number after each label entry
+    bool sorting = true;     // the menu in the labels' order, for the installer and the directory
+    bool safe = false;       // the sections mended for the calculator (SafeSections.h)
+    bool breakLines = false; // the content lines broken for the 22-column screen (LineBreaking.h)
+    bool directory = false;  // the directory file too (DirectoryFile.h)
+
+    bool operator==(const GenerationOptions&) const = default;
+};
+
+} // namespace quelmaro

@@ -1,0 +1,59 @@
+#pragma once
+// Step 4's check boxes, one row an option: the window builds the boxes, their places, tab order
+// and hints from it, and gerar its flags, usage and help. To add an option, add its field to
+// GenerationOptions (its initial value is the default) and its row here; then make the run use it.
+
+#include "output/GenerationOptions.h"
+
+#include <string_view>
+
+namespace quelmaro {
+
+// Where step 4 puts a box: in the column under the radio groups, filled upward from the rows
+// below (the options of the labels, full), or in the rows under both columns, two to a row.
+enum class OptionPlace { Labels, Contents };
+
+struct OptionRow {
+    bool GenerationOptions::*field;
+    std::string_view control; // the check box's name
+    std::string_view caption; // UTF-8, its mnemonic after "&"
+    std::string_view hint;
+    OptionPlace place;
+    // gerar's flag, which gives the field the other value than its default, and its help: lines
+    // broken by "\n", which the help indents under the first.
+    std::string_view flag;
+    std::string_view help;
+};
+
+// In tab order.
+inline constexpr OptionRow kOptionRows[] = {
+    {&GenerationOptions::sorting, "cbOrdenar", "&Ordenar rótulos", "Ordena por ordem alfabetica os rótulos na HP",
+     OptionPlace::Labels, "--sem-ordenar", "não ordena os rótulos no menu da calculadora (padrão: ordena)"},
+    {&GenerationOptions::indexing, "cbIndexarRotulos", "Inde&xar rótulos", "Adiciona um número indexador aos rótulos",
+     OptionPlace::Labels, "--indexar", "acrescenta ~0000, ~0001, ... aos rótulos (padrão: não)"},
+    {&GenerationOptions::safe, "cbSeguro", "Tornar &seguro para a calculadora",
+     "Grava as seções para que a calculadora as receba como estão (precisa do esquema 3 para as aspas)",
+     OptionPlace::Contents, "--seguro",
+     "grava para que a calculadora receba cada seção como está: cada \"\\\"\n"
+     "como \"\\\\\" nos esquemas 2 e 3; no esquema 3 uma seção com aspas como um\n"
+     "programa que refaz a string, as linhas depois das aspas dentro dela, cada\n"
+     "rótulo como um nome válido e único, e um instalador que se apaga como\n"
+     "\"instala\" (padrão: não)"},
+    {&GenerationOptions::breakLines, "cbQuebrar", "&Quebrar linhas para a tela (22 colunas)",
+     "Quebra as linhas do texto com mais de 22 caracteres entre as palavras, para que caibam na tela da "
+     "calculadora",
+     OptionPlace::Contents, "--quebrar",
+     "quebra as linhas do conteúdo com mais de 22 caracteres, nos espaços entre\n"
+     "as palavras, para a tela da calculadora; a linha do rótulo e Original.txt\n"
+     "ficam como estão (padrão: não)"},
+    {&GenerationOptions::directory, "cbDiretorio", "Gerar &também um diretório (um só arquivo)",
+     "Grava também o texto inteiro como um diretório da calculadora num só arquivo, com o visualizador VerTxt: "
+     "uma só transferência",
+     OptionPlace::Contents, "--diretorio",
+     "grava também um diretório da calculadora num só arquivo, com o\n"
+     "visualizador VerTxt e uma variável por seção, chamado como a pasta de\n"
+     "destino (21_12_2023_14_30_00 dá S21122023143000); em enviar, envia só\n"
+     "esse diretório (padrão: não)"},
+};
+
+} // namespace quelmaro
