@@ -185,7 +185,7 @@ public:
                 // user's would, with "Gerar mesmo assim".
                 if (box->text() == QStringLiteral("A calculadora não vai receber o texto como ele está: 1 erro.")) {
                     for (QAbstractButton* button : box->buttons())
-                        if (button->text() == QStringLiteral("Gerar mesmo assim"))
+                        if (button->text() == QStringLiteral("&Gerar mesmo assim"))
                             return button->click();
                 }
                 std::fprintf(stderr, "bench_gui: unexpected message: %s\n", qPrintable(box->text()));

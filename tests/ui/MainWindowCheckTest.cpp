@@ -41,8 +41,8 @@ TEST_F(Check, CancelWritesNothingAndStaysOnStep4)
     EXPECT_EQ(seen.title, "Aviso");
     EXPECT_EQ(seen.icon, QMessageBox::Warning);
     EXPECT_THAT(seen.buttons,
-                ::testing::UnorderedElementsAre("Tornar seguro e gerar", "Gerar mesmo assim", "Cancelar"));
-    EXPECT_EQ(seen.defaultButton, "Cancelar");
+                ::testing::UnorderedElementsAre("&Tornar seguro e gerar", "&Gerar mesmo assim", "&Cancelar"));
+    EXPECT_EQ(seen.defaultButton, "&Cancelar");
     EXPECT_EQ(seen.text, "A calculadora não vai receber o texto como ele está: 2 erros.");
     ASSERT_EQ(seen.rows.size(), 2u);
     EXPECT_TRUE(seen.rows[0].startsWith("Erro — Seção 1, linha 3, coluna 11: aspas")) << seen.rows[0].toStdString();
@@ -172,7 +172,7 @@ TEST_F(Check, WhatTheMendCannotRemoveIsStillListed)
     ASSERT_EQ(dialogs.seen().size(), 1u);
     EXPECT_TRUE(dialogs.seen()[0].text.endsWith(": 3 erros.")) << dialogs.seen()[0].text.toStdString();
     // The mend is on already: nothing more to offer.
-    EXPECT_THAT(dialogs.seen()[0].buttons, ::testing::UnorderedElementsAre("Gerar mesmo assim", "Cancelar"));
+    EXPECT_THAT(dialogs.seen()[0].buttons, ::testing::UnorderedElementsAre("&Gerar mesmo assim", "&Cancelar"));
     EXPECT_FALSE(std::filesystem::exists(destination()));
 }
 

@@ -122,9 +122,9 @@ ProblemsAnswer confirmProblems(QWidget* parent, const FoundProblems& problems, b
         return ProblemsAnswer::Generate;
     ResizableBox box(problemsSummary(problems), parent);
     if (offerSafe)
-        box.addButton(QMessageBox::Apply)->setText(QStringLiteral("Tornar seguro e gerar"));
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("Gerar mesmo assim"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancelar"));
+        box.addButton(QMessageBox::Apply)->setText(QStringLiteral("&Tornar seguro e gerar"));
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Gerar mesmo assim"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Cancelar"));
     box.setDefaultButton(QMessageBox::Cancel);
 
     // The list goes under the summary, across the box, above the buttons.
