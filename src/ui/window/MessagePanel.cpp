@@ -54,6 +54,9 @@ bool MessagePanel::eventFilter(QObject* watched, QEvent* event)
         setFocusPolicy(Qt::StrongFocus);
         setFocus(Qt::OtherFocusReason);
     }
+    // The focus frame follows the closing button when another button of the row shows or goes.
+    if (watched == closing_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        update();
     return QFrame::eventFilter(watched, event);
 }
 
