@@ -353,8 +353,7 @@ SetMemory estimateMemory(const TextLines& text, const MemorySettings& settings)
     MemoryTally tally;
     std::vector<std::string> labels;
     {
-        // The spans go before the installer is made: beside the run, the two together are the
-        // program's peak.
+        // Freed before the installer is made, the estimate's largest moment.
         const std::vector<SectionSpan> spans = scanSections(text);
         labels = writtenEntries(text, spans, options.indexing, options.safe);
         const std::string header = transferHeader(options.transfer);
