@@ -21,7 +21,7 @@ namespace quelmaro {
 
 namespace {
 
-// The set's files go to the staged set, and are sized and counted on their way.
+// The set's files go to the staged set, and are sized on their way.
 class SizedSet final : public FileSink {
 public:
     SizedSet(StagedSet& set, MemoryTally& tally) : set_(set), tally_(tally) {}
