@@ -6,6 +6,7 @@
 #include "app/CliArguments.h"
 #include "app/CliHost.h"
 #include "app/Interruption.h"
+#include "app/LargeBuffers.h"
 #include "app/SendCommand.h"
 #include "document/Error.h"
 #include "document/Markup.h"
@@ -410,5 +411,6 @@ int run(const std::vector<std::string>& args)
 
 int main(int argc, char** argv)
 {
+    quelmaro::giveBackLargeBuffers();
     return quelmaro::run(std::vector<std::string>(argv + 1, argv + argc));
 }

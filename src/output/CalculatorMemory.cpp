@@ -350,21 +350,22 @@ SetMemory MemoryTally::result()
 SetMemory estimateMemory(const TextLines& text, const MemorySettings& settings)
 {
     const GenerationOptions& options = settings.options;
-    const std::vector<SectionSpan> spans = scanSections(text);
-    const std::vector<std::string> labels = writtenEntries(text, spans, options.indexing, options.safe);
-    const std::string header = transferHeader(options.transfer);
     MemoryTally tally;
-    std::vector<std::string> fileNames;
-    fileNames.reserve(spans.size());
-    for (const SectionSpan& span : spans) {
-        OutputFile file(tally, sectionFileName(span.number));
-        file.write(header);
-        writeSectionBody(file, text, span, options, {});
-        file.close();
-        fileNames.push_back(sectionFileName(span.number));
+    std::vector<std::string> labels;
+    {
+        // Freed before the installer is made, the estimate's largest moment.
+        const std::vector<SectionSpan> spans = scanSections(text);
+        labels = writtenEntries(text, spans, options.indexing, options.safe);
+        const std::string header = transferHeader(options.transfer);
+        for (const SectionSpan& span : spans) {
+            OutputFile file(tally, sectionFileName(span.number));
+            file.write(header);
+            writeSectionBody(file, text, span, options, {});
+            file.close();
+        }
     }
     // The menu's order changes no size.
-    writeInstaller(tally, options.transfer, options.safe, labels, labels, fileNames);
+    writeInstaller(tally, options.transfer, options.safe, labels, labels);
     if (!settings.directoryName.empty())
         writeDirectory(tally, settings.directoryName, text, options, labels, labels);
     return tally.result();

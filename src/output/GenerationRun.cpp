@@ -21,36 +21,30 @@ namespace quelmaro {
 
 namespace {
 
-// The set's files go to the staged set, and are sized and listed on their way.
+// The set's files go to the staged set, and are sized on their way.
 class SizedSet final : public FileSink {
 public:
-    SizedSet(StagedSet& set, MemoryTally& tally, std::vector<std::string>& names)
-        : set_(set), tally_(tally), names_(names)
-    {
-    }
+    SizedSet(StagedSet& set, MemoryTally& tally) : set_(set), tally_(tally) {}
     void write(const std::string& name, std::string_view bytes) override
     {
         set_.write(name, bytes);
         tally_.write(name, bytes);
-        names_.push_back(name);
     }
 
 private:
     StagedSet& set_;
     MemoryTally& tally_;
-    std::vector<std::string>& names_;
 };
 
 // `options.indexing` is read again for each section, and left as the last read found it.
 void writeSections(const TextLines& text, FileSink& set, GenerationHost& host, GenerationOptions& options,
-                   std::vector<std::string>& labels, std::vector<std::string>& fileNames)
+                   std::vector<std::string>& labels)
 {
     const std::string header = transferHeader(options.transfer);
     EntryWriter entries(options.safe);
     const std::vector<SectionSpan> sections = scanSections(text);
-    // Lists of their final size: a text of short lines can have 50,000 sections.
+    // A list of its final size: a text of short lines can have 50,000 sections.
     labels.reserve(sections.size());
-    fileNames.reserve(sections.size());
     for (const SectionSpan& span : sections) {
         options.indexing = host.options(OptionsRead::Section).indexing;
         labels.push_back(entries.next(writtenLine(text, span.label, options.safe), options.indexing, span.number));
@@ -58,8 +52,7 @@ void writeSections(const TextLines& text, FileSink& set, GenerationHost& host, G
         host.writingFile(name);
         host.processPending();
 
-        OutputFile file(set, name);
-        fileNames.push_back(std::move(name));
+        OutputFile file(set, std::move(name));
         file.write(header);
         writeSectionBody(file, text, span, options, [&](int j) { host.progress(j + 1); });
         file.close();
@@ -88,7 +81,6 @@ GenerationOutcome GerarArquivos(const TextLines& text, const std::filesystem::pa
 
     GenerationOptions options = host.options(OptionsRead::BeforeWriting);
     std::vector<std::string> labels;
-    std::vector<std::string> fileNames;
     MemoryTally tally;
 
     // Declared first, so that the folders the run made go only once the locks are let go.
@@ -115,8 +107,7 @@ GenerationOutcome GerarArquivos(const TextLines& text, const std::filesystem::pa
                          [&host](const std::filesystem::path& a, const std::filesystem::path& b) {
                              return host.exchangeFolders(a, b);
                          });
-        std::vector<std::string> written;
-        SizedSet set(staged, tally, written);
+        SizedSet set(staged, tally);
         if (const EarlierSet earlier = staged.earlierSet(); earlier.files > 0 && !host.replaceEarlierSet(earlier)) {
             outcome.result = GenerationResult::Kept;
             outcome.options = options;
@@ -127,13 +118,16 @@ GenerationOutcome GerarArquivos(const TextLines& text, const std::filesystem::pa
             staged.save(std::string(kOriginalFile), [&text](const std::string& where, const std::string& shownAs) {
                 saveNewText(where, text, shownAs);
             });
-            written.emplace_back(kOriginalFile);
-            writeSections(text, set, host, options, labels, fileNames);
-            std::vector<std::string> menu = labels;
+            writeSections(text, set, host, options, labels);
             options.sorting = host.options(OptionsRead::Menu).sorting;
-            if (options.sorting)
-                sortMenu(menu, [&](std::string_view a, std::string_view b) { return host.compareLabels(a, b); });
-            writeInstaller(set, options.transfer, options.safe, labels, menu, fileNames);
+            // The text's order is the labels' own: a copy only to sort.
+            std::vector<std::string> sorted;
+            if (options.sorting) {
+                sorted = labels;
+                sortMenu(sorted, [&](std::string_view a, std::string_view b) { return host.compareLabels(a, b); });
+            }
+            const std::vector<std::string>& menu = options.sorting ? sorted : labels;
+            writeInstaller(set, options.transfer, options.safe, labels, menu);
             if (options.directory) {
                 host.writingFile(directoryName);
                 host.processPending();
@@ -149,7 +143,7 @@ GenerationOutcome GerarArquivos(const TextLines& text, const std::filesystem::pa
         staged.commit();
         outcome.options = options;
         outcome.original = true;
-        outcome.files = std::move(written);
+        outcome.sections = static_cast<int>(labels.size());
     }
     made.keep();
 

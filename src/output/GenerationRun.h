@@ -6,8 +6,6 @@
 #include "output/GenerationHost.h"
 
 #include <filesystem>
-#include <string>
-#include <vector>
 
 namespace quelmaro {
 
@@ -23,7 +21,10 @@ struct GenerationOutcome {
     std::filesystem::path destination; // once the run has chosen it (Kept too)
     GenerationOptions options;         // as the run read them, each at its latest read
     bool original = false;             // Original.txt, the text byte for byte, is in place
-    std::vector<std::string> files;    // every file put in place, in the order written
+    // The section files put in place, `sectionFileName(0)` to `sectionFileName(sections - 1)`,
+    // beside Original.txt, the installer and, with `options.directory`, the destination's directory
+    // file (`directoryFileName`).
+    int sections = 0;
 };
 
 GenerationOutcome GerarArquivos(const TextLines& text, const std::filesystem::path& root, GenerationHost& host);

@@ -15,8 +15,7 @@ void writeViewer(OutputFile& file, const std::vector<std::string>& menu)
 }
 
 void writeInstaller(FileSink& set, const TransferOptions& options, bool safe,
-                    const std::vector<std::string>& labels, const std::vector<std::string>& menu,
-                    const std::vector<std::string>& fileNames)
+                    const std::vector<std::string>& labels, const std::vector<std::string>& menu)
 {
     OutputFile file(set, std::string(kInstallerFile));
     file.write(transferHeader(options));
@@ -34,6 +33,13 @@ void writeInstaller(FileSink& set, const TransferOptions& options, bool safe,
     const std::string sources(kSourceListName);
     // The names stored to: quoted with the mend.
     const auto stored = [&](const std::string& name) { return safe ? "'" + name + "'" : name; };
+    // With 50,000 sections the file is large, and a buffer that doubles holds the old one beside
+    // the new: its lines (the menu's entries are the labels again) and a little for the program.
+    std::size_t size = 1024;
+    for (const std::string& entry : labels)
+        size += 2 * (entry.size() + 2);
+    size += labels.size() * (sectionFileName(static_cast<int>(labels.size())).size() + 2);
+    file.reserve(size);
     file.writeLine("\\<< CLLCD");
     file.writeLine("\"Instalando...\" 3 DISP ");
     file.write("{ ");
@@ -42,8 +48,9 @@ void writeInstaller(FileSink& set, const TransferOptions& options, bool safe,
     for (const std::string& entry : labels)
         file.writeLine(entry);
     file.writeLine("} " + stored(targets) + " STO {");
-    for (const std::string& name : fileNames)
-        file.writeLine(name);
+    // Each section's file, named by its number.
+    for (std::size_t k = 0; k < labels.size(); ++k)
+        file.writeLine(sectionFileName(static_cast<int>(k)));
     file.writeLine("} " + stored(sources) + " STO");
     file.writeLine("1 " + std::to_string(labels.size()));
     file.writeLine("FOR I " + sources + " I GET DUP");

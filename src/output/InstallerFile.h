@@ -17,14 +17,14 @@ namespace quelmaro {
 // choose box of the menu's entries, one a line, that evaluates the one chosen.
 void writeViewer(OutputFile& file, const std::vector<std::string>& menu);
 
-// Writes the set's "instala" from the label list and the file name list (both in text order, of
-// equal length) and the viewer's menu, in its final order (`sortMenu` or the text's).
+// Writes the set's "instala" from the label list (in text order: the k-th label is the entry of the
+// section file `sectionFileName(k)`) and the viewer's menu, in its final order (`sortMenu` or the
+// text's).
 //
 // With the mend (`safe`), the installer quotes the names it stores to, so that a variable of an
 // earlier installation is not run in their place; purges itself under the name the transfer
 // gives it, "instala"; and without sections installs nothing, since a FOR loop runs at least once.
 void writeInstaller(FileSink& set, const TransferOptions& options, bool safe,
-                    const std::vector<std::string>& labels, const std::vector<std::string>& menu,
-                    const std::vector<std::string>& fileNames);
+                    const std::vector<std::string>& labels, const std::vector<std::string>& menu);
 
 } // namespace quelmaro

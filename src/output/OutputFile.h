@@ -14,6 +14,8 @@ class OutputFile {
 public:
     // `name` is the file's name in the set.
     OutputFile(FileSink& set, std::string name);
+    // Room for a file of about this size, made at once rather than by doubling.
+    void reserve(std::size_t bytes) { bytes_.reserve(bytes); }
     void write(std::string_view bytes) { bytes_.append(bytes); }
     void writeLine(std::string_view bytes) { bytes_.append(bytes).append("\r\n"); } // the bytes and CR LF
     void close();

@@ -2,7 +2,9 @@
 
 #include "document/Error.h"
 #include "document/Markup.h"
+#include "output/DirectoryFile.h"
 #include "output/Leftovers.h"
+#include "output/SetNames.h"
 #include "output/RecordingHost.h"
 #include "support/TempDir.h"
 #include "support/JoinedLines.h"
@@ -169,10 +171,12 @@ TEST_F(GenerationRun, TellsWhatItPutInPlace)
     std::vector<std::string> inFolder;
     for (const auto& [name, bytes] : folderContents(folder))
         inFolder.push_back(name);
-    std::vector<std::string> told = outcome.files;
+    EXPECT_EQ(outcome.sections, 2);
+    std::vector<std::string> told = {"Original.txt", "instala", directoryFileName(folder)};
+    for (int k = 0; k < outcome.sections; ++k)
+        told.push_back(sectionFileName(k));
     std::sort(told.begin(), told.end());
     EXPECT_EQ(told, inFolder);
-    EXPECT_EQ(outcome.files.front(), "Original.txt");
     GenerationOptions read = host.value;
     read.indexing = true; // the second section's read, the last
     EXPECT_EQ(outcome.options, read);
@@ -181,7 +185,7 @@ TEST_F(GenerationRun, TellsWhatItPutInPlace)
     ASSERT_EQ(run(joinedLines(kExample)), GenerationResult::Kept);
     EXPECT_EQ(outcome.destination.string(), host.destination);
     EXPECT_FALSE(outcome.original);
-    EXPECT_TRUE(outcome.files.empty());
+    EXPECT_EQ(outcome.sections, 0);
 
     ASSERT_EQ(run(joinedLines({"a", "b"})), GenerationResult::NoSeparator);
     EXPECT_TRUE(outcome.destination.empty());
