@@ -7,8 +7,9 @@ namespace quelmaro {
 
 bool isSendSpeed(int speed)
 {
-    constexpr std::array kSpeeds{1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
-    return std::find(kSpeeds.begin(), kSpeeds.end(), speed) != kSpeeds.end();
+    constexpr std::array kFaster{19200, 38400, 57600, 115200};
+    return std::find(kCalculatorSpeeds.begin(), kCalculatorSpeeds.end(), speed) != kCalculatorSpeeds.end() ||
+           std::find(kFaster.begin(), kFaster.end(), speed) != kFaster.end();
 }
 
 std::string kermitLiteral(std::string_view text)

@@ -1,6 +1,7 @@
 // Step 4: the options, the generation with its panel, and what is left afterwards.
 
 #include "support/CliRun.h"
+#include "ui/support/Mnemonic.h"
 #include "ui/support/MainWindowFixture.h"
 
 #include <gmock/gmock.h>
@@ -159,22 +160,13 @@ TEST_F(Generation, BrokenLinesAndTheDirectoryByMnemonicsReachTheFiles)
     EXPECT_EQ(w().lbAguarde->text(), "Arquivos gerados com sucesso!");
 }
 
-// The character of a caption's mnemonic, lower case, or a null character.
-QChar mnemonic(const QString& caption)
-{
-    for (qsizetype k = 0; k + 1 < caption.size(); ++k)
-        if (caption[k] == u'&')
-            return caption[k + 1].toLower();
-    return {};
-}
-
 TEST_F(Generation, MnemonicsOfStep4AndTheButtonBarAreAllDifferent)
 {
     std::map<QChar, QString> seen;
     for (QAbstractButton* button : w().findChildren<QAbstractButton*>()) {
         if (!button->isVisible())
             continue;
-        const QChar key = mnemonic(button->text());
+        const QChar key = mnemonicOf(button->text());
         if (key.isNull())
             continue;
         const auto [earlier, isNew] = seen.emplace(key, button->text());

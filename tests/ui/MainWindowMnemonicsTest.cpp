@@ -2,6 +2,7 @@
 // no two of a page and the button bar share one, and Enter in step 2's file list acts as Next.
 
 #include "analysis/TextAnalysis.h"
+#include "ui/support/Mnemonic.h"
 #include "ui/support/TextsFolderFixture.h"
 
 #include <QAbstractItemView>
@@ -15,19 +16,6 @@
 
 namespace quelmaro::test {
 namespace {
-
-// The letter after a lone "&", lower case; none for a text without one.
-QChar mnemonicOf(const QString& text)
-{
-    for (qsizetype k = 0; k + 1 < text.size(); ++k) {
-        if (text[k] != u'&')
-            continue;
-        if (text[k + 1] != u'&')
-            return text[k + 1].toLower();
-        ++k;
-    }
-    return {};
-}
 
 // The mnemonic that reaches each control of `area`: a button's own, or its label's.
 std::string nameOf(QWidget* control)

@@ -2,6 +2,7 @@
 // they give.
 
 #include "output/OptionRows.h"
+#include "ui/support/Mnemonic.h"
 #include "ui/widgets/WindowFont.h"
 #include "ui/window/OutputOptionsPage.h"
 #include "ui/widgets/SpeedButton.h"
@@ -74,10 +75,8 @@ TEST_F(OptionsPage, GivesEveryRowAPlaceOfItsOwn)
     }
     std::set<QChar> mnemonics;
     for (const QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
-        const QString text = button->text();
-        const qsizetype amp = text.indexOf(u'&');
-        if (amp >= 0 && amp + 1 < text.size()) {
-            EXPECT_TRUE(mnemonics.insert(text[amp + 1].toLower()).second) << text.toStdString();
+        if (const QChar key = test::mnemonicOf(button->text()); !key.isNull()) {
+            EXPECT_TRUE(mnemonics.insert(key).second) << button->text().toStdString();
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include "support/CliRun.h"
 #include "support/SerialLine.h"
+#include "ui/support/Mnemonic.h"
 #include "ui/support/MainWindowFixture.h"
 #include "ui/window/SendDialog.h"
 
@@ -27,15 +28,6 @@ using ::testing::Not;
 
 const std::string kExample = "Lista de exercicios\r\n" + SEP + "\r\nVetores:\r\nSoma de dois vetores\r\n"
                              "Produto escalar\r\n\r\n" + SEP + "\r\nMatrizes:\r\nDeterminante 2x2";
-
-// The character of a caption's mnemonic, lower case, or a null character.
-QChar mnemonic(const QString& caption)
-{
-    for (qsizetype k = 0; k + 1 < caption.size(); ++k)
-        if (caption[k] == u'&')
-            return caption[k + 1].toLower();
-    return {};
-}
 
 // The settings go to a folder of the test's own, read again by each new dialog.
 class SettingsFolder {
@@ -158,7 +150,7 @@ TEST_F(SendDialogTest, EveryControlHasItsOwnMnemonicAndTabGoesDownTheDialog)
         if (label->buddy())
             captions.push_back(label->text());
     for (const QString& caption : captions) {
-        const QChar key = mnemonic(caption);
+        const QChar key = mnemonicOf(caption);
         ASSERT_FALSE(key.isNull()) << caption.toStdString();
         const auto [earlier, isNew] = seen.emplace(key, caption);
         EXPECT_TRUE(isNew) << caption.toStdString() << " and " << earlier->second.toStdString();
@@ -237,7 +229,7 @@ TEST_F(MainWindow, TheSuccessPanelSendsTheFolderJustWritten)
     std::set<QChar> keys;
     for (QAbstractButton* button : w().findChildren<QAbstractButton*>())
         if (button->isVisible() && button != w().btEnviarCalculadora)
-            keys.insert(mnemonic(button->text()));
+            keys.insert(mnemonicOf(button->text()));
     EXPECT_EQ(keys.count(u'c'), 0u);
     EXPECT_TRUE(w().pnGeraArq->rect().contains(w().btEnviarCalculadora->geometry()));
 

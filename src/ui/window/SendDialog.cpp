@@ -34,9 +34,6 @@ namespace {
 // The bar moves by this much per file, so a file whose bytes C-Kermit reports moves it smoothly.
 constexpr int kFileSteps = 1000;
 
-// The speeds offered: those of the calculator's own port.
-constexpr int kSendSpeeds[] = {1200, 2400, 4800, 9600};
-
 QSettings programSettings()
 {
     return QSettings(QString::fromLatin1(identity::kName), QString::fromLatin1(identity::kName));
@@ -68,7 +65,7 @@ SendDialog::SendDialog(std::filesystem::path folder, QWidget* parent)
     edDispositivo = new QLineEdit(this);
     edDispositivo->setPlaceholderText(QStringLiteral("/dev/ttyUSB0, ou o /dev/pts/N de um emulador"));
     cmbVelocidade = new QComboBox(this);
-    for (const int speed : kSendSpeeds)
+    for (const int speed : kCalculatorSpeeds) // the calculator's own; the command line takes faster ones too
         cmbVelocidade->addItem(QString::number(speed), speed);
     auto* lbPorta = new QLabel(QStringLiteral("&Porta serial:"), this);
     lbPorta->setBuddy(cmbPorta);
