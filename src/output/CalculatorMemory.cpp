@@ -86,25 +86,25 @@ struct Parsed {
     std::size_t length = 0;   // a string's characters as the calculator holds them
     std::size_t left = 0;     // the length of the string that evaluating it leaves
     std::size_t beforeLastPart = 0; // a program's: `left` before its last string is added
-    std::string_view source{}; // a list's text inside its braces, when the reader keeps its words
+    std::string source{}; // a list's text inside its braces, when the reader keeps it
     Nibbles largest = 0;      // a directory's largest entry
     std::vector<Parsed> items{}; // a program's or a list's, when the reader keeps them
     // A list's words, when the reader keeps them: how many, and the section whose file each
     // names (-1 for none).
     std::size_t words = 0;
-    std::vector<std::int32_t> wordSections{};
+    SectionNumbers wordSections{};
 };
 
-// What the reader keeps of the words of a list at the level kept beside their count and its text:
-// the section whose file each one names.
+// What the reader keeps of a list at the level kept beside its words' count: the section whose file
+// each one names, and its text.
 struct ListWords {
     bool sections = false;
+    bool text = false;
 };
 
 // The text after the header as the calculator parses it: translated under the scheme, and under
 // schemes 1 to 3 each CR LF made one LF. It comes a window at a time: what a window ends in the
-// middle of is read again from its start in the next, the objects open meanwhile kept. A list's
-// text (`source`) is a view into the window, valid while it is read whole in one.
+// middle of is read again from its start in the next, the objects open meanwhile kept.
 class Reader {
 public:
     // `joinsLines`: schemes 1 to 3, under which each CR LF is one LF. The items of programs and
@@ -127,6 +127,18 @@ public:
     }
     // How much of the window is read: the rest is to come again at the start of the next.
     std::size_t consumed() const { return k_; }
+    // Before the window's first `consumed` bytes go: a list whose text is kept takes what it has
+    // read of them, and the places in the window move back.
+    void shift(std::size_t consumed)
+    {
+        for (Full& f : full_) {
+            if (f.words.text && f.before < consumed) {
+                f.parsed.source.append(text_.substr(f.before, consumed - f.before));
+                f.before = consumed;
+            }
+            f.before = f.before < consumed ? 0 : f.before - consumed;
+        }
+    }
     // Whether the window ended in the middle of something, rather than between two objects.
     bool starved() const { return starved_; }
 
@@ -314,8 +326,7 @@ private:
         Parsed parsed;
         int depth;      // the object read is at 0; the items of a program or a list one deeper
         std::size_t at; // its place in the open objects
-        std::size_t from;   // where its items start in the text
-        std::size_t before; // where its last item read so far ends
+        std::size_t before; // where its last item read so far ends, in the window
         ListWords words;    // for a list at the level kept
     };
 
@@ -331,7 +342,7 @@ private:
             ListWords words;
             if (kind == Parsed::Kind::List && keptDepth_ > 0 && depth == keptDepth_ && listsKept_++ < listWords_.size())
                 words = listWords_[listsKept_ - 1];
-            full.push_back({{.kind = kind, .nibbles = nibbles}, depth, open.size(), k_, k_, words});
+            full.push_back({{.kind = kind, .nibbles = nibbles}, depth, open.size(), k_, words});
         } else
             full.back().parsed.nibbles += nibbles;
         // In blocks: millions of levels are never copied as the list grows.
@@ -379,12 +390,14 @@ private:
             parsed.left += item.length;
         } else if (item.kind == Parsed::Kind::Command && item.text == "CHR")
             ++parsed.left;
+        const std::size_t itemFrom = into.before;
         into.before = k_;
         if (parsed.kind == Parsed::Kind::List && keptDepth_ > 0 && into.depth == keptDepth_) {
             ++parsed.words;
             if (into.words.sections)
                 parsed.wordSections.push_back(sectionFileNumber(item.text));
-            parsed.source = text_.substr(into.from, into.before - into.from);
+            if (into.words.text)
+                parsed.source.append(text_.substr(itemFrom, k_ - itemFrom));
         }
         // Without its text, which lies in a window that goes.
         if (into.depth < keptDepth_) {
@@ -492,8 +505,10 @@ private:
             else
                 others_ += object->nibbles;
         }
-        if (!whole_)
+        if (!whole_) {
+            reader_->shift(reader_->consumed());
             text_.erase(0, reader_->consumed());
+        }
         retryAt_ = reader_->starved() ? 2 * text_.size() : 0;
     }
 
@@ -561,13 +576,16 @@ Nibbles transferObjectNibbles(std::string_view file)
     return objects.finish().nibbles;
 }
 
-// A file's objects as it is made. A section's file is read as its pieces come and none of it is
-// kept; the installer and the directory are held whole, and read once all of them is given: the
-// run is read from the installer's lists, a directory may be a binary object.
+// A file's objects as it is made. A section's file and the installer are read as their pieces
+// come, and none of them is kept: of the installer only its lists' sizes, LDestino's text, the
+// sections LOrigem names, its viewer's series and the name it purges itself under. The directory is
+// held whole, and read once all of it is given: it may be a binary object.
 struct MemoryTally::Reading {
     std::string name;
     TransferObjects objects;
     std::string whole{};
+    ViewerSeriesSearch series{};
+    PurgedNameSearch ownName{};
 };
 
 MemoryTally::MemoryTally() = default;
@@ -582,22 +600,35 @@ void MemoryTally::write(const std::string& name, std::string_view bytes)
 
 // The installer's lists inside its program: the viewer's, LDestino, and LOrigem, whose words name
 // the sections.
-constexpr ListWords kInstallerLists[] = {{}, {}, {.sections = true}};
+constexpr ListWords kInstallerLists[] = {{}, {.text = true}, {.sections = true}};
+
+namespace {
+
+// The directory file: any name that is neither a section file's nor the installer's.
+bool isHeldWhole(const std::string& name)
+{
+    return sectionFileNumber(name) < 0 && name != kInstallerFile;
+}
+
+} // namespace
 
 void MemoryTally::open(const std::string& name)
 {
-    const bool installer = name == kInstallerFile;
-    const bool whole = sectionFileNumber(name) < 0;
-    reading_ = std::make_unique<Reading>(
-        Reading{name, installer ? TransferObjects(1, kInstallerLists, true) : TransferObjects(0, {}, whole)});
+    reading_ = std::make_unique<Reading>(Reading{name, name == kInstallerFile ? TransferObjects(1, kInstallerLists)
+                                                                              : TransferObjects(0, {}, isHeldWhole(name))});
 }
 
 void MemoryTally::append(std::string_view bytes)
 {
-    if (sectionFileNumber(reading_->name) < 0)
+    if (isHeldWhole(reading_->name)) {
         reading_->whole.append(bytes);
-    else
-        reading_->objects.add(bytes);
+        return;
+    }
+    reading_->objects.add(bytes);
+    if (reading_->name == kInstallerFile) {
+        reading_->series.add(bytes);
+        reading_->ownName.add(bytes);
+    }
 }
 
 void MemoryTally::close()
@@ -605,7 +636,7 @@ void MemoryTally::close()
     const std::unique_ptr<Reading> reading = std::move(reading_);
     const std::string& name = reading->name;
     const std::string_view bytes = reading->whole;
-    if (sectionFileNumber(name) < 0) {
+    if (isHeldWhole(name)) {
         if (const std::optional<Nibbles> object = binaryFileNibbles(bytes)) {
             binaryObject_ = object;
             directory_ = variableNibbles(name.size(), *object);
@@ -615,26 +646,26 @@ void MemoryTally::close()
         reading->objects.add(bytes);
     }
     // The installer's lists, inside its program.
-    const Parsed object = reading->objects.finish();
+    Parsed object = reading->objects.finish();
     const bool installer = name == kInstallerFile;
     if (const int number = sectionFileNumber(name); number >= 0) {
         const bool rebuilds = object.kind == Parsed::Kind::Program;
         sections_.push_back({number, static_cast<std::uint32_t>(object.left),
-                             rebuilds ? std::optional(static_cast<std::uint32_t>(object.beforeLastPart)) : std::nullopt,
+                             rebuilds ? static_cast<std::uint32_t>(object.beforeLastPart) : kWhole,
                              variableNibbles(name.size(), object.nibbles)});
     } else if (installer) {
         installer_ = object.nibbles;
         installerVariable_ = variableNibbles(name.size(), object.nibbles);
-        series_ = viewerSeries(bytes);
+        series_ = reading->series.series();
         // The viewer's list, LDestino, LOrigem, in this order among the program's lists.
-        std::vector<const Parsed*> lists;
-        for (const Parsed& item : object.items)
+        std::vector<Parsed*> lists;
+        for (Parsed& item : object.items)
             if (item.kind == Parsed::Kind::List)
                 lists.push_back(&item);
         // The first holds the viewer alone.
         if (lists.size() >= 3 && lists[0]->words == 1)
             readRun(lists[0]->nibbles - kProlog - kAddress, lists[1]->nibbles, lists[1]->source, lists[2]->nibbles,
-                    lists[2]->wordSections, purgedInstallerName(bytes));
+                    std::move(lists[2]->wordSections), reading->ownName.name());
     } else if (object.kind == Parsed::Kind::Directory) {
         directory_ = variableNibbles(name.size(), object.nibbles);
         directoryLargest_ = object.largest;
@@ -643,24 +674,29 @@ void MemoryTally::close()
 }
 
 void MemoryTally::readRun(Nibbles viewer, Nibbles toList, std::string_view entryLines, Nibbles fromList,
-                          const std::vector<std::int32_t>& fromSections, std::string_view ownName)
+                          SectionNumbers fromSections, std::string_view ownName)
 {
     viewer_ = viewer;
     toList_ = toList;
     fromList_ = fromList;
-    // LDestino holds the entries one a line, as the check reads them.
-    const std::size_t count = fromSections.size();
-    std::vector<std::string_view> names;
-    names.reserve(count);
-    std::string_view rest = entryLines;
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::size_t end = rest.find('\n');
-        std::string_view line = rest.substr(0, end);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
-        names.push_back(line);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    fromSections_ = std::move(fromSections);
+    // LDestino holds the entries one a line, as the check reads them: where each starts, 4 bytes
+    // an entry of a million rather than a view's 16.
+    const std::size_t count = fromSections_.size();
+    std::vector<std::uint32_t> starts;
+    starts.reserve(count + 1);
+    for (std::size_t at = 0, k = 0; k < count; ++k) {
+        starts.push_back(static_cast<std::uint32_t>(at));
+        const std::size_t end = entryLines.find('\n', at);
+        at = end == std::string_view::npos ? entryLines.size() : end + 1;
     }
+    const auto line = [&](std::size_t k) {
+        std::string_view rest = entryLines.substr(starts[k]);
+        std::string_view entry = rest.substr(0, rest.find('\n'));
+        if (entry.ends_with('\r'))
+            entry.remove_suffix(1);
+        return entry;
+    };
     // Entries that are each one name, neither the calculator's nor the installer's, are stored to
     // as they are and the run goes to its end: the usual set, read without the check's model of
     // the run and its tables.
@@ -671,19 +707,23 @@ void MemoryTally::readRun(Nibbles viewer, Nibbles toList, std::string_view entry
     };
     loads_ = runsToEnd_ = true;
     stopHoldsString_ = viewerReplaced_ = false;
+    bool plain = true;
+    for (std::size_t k = 0; k < count && plain; ++k)
+        plain = oneName(line(k));
     EntryReadings entries;
-    if (!std::ranges::all_of(names, oneName)) {
+    std::size_t turns = count;
+    if (!plain) {
         entries.reserve(count);
-        for (const std::string_view entry : names)
-            entries.add(entry);
+        for (std::size_t k = 0; k < count; ++k)
+            entries.add(line(k));
         const InstallerOutcome outcome = runInstaller(entries, ownName);
         loads_ = outcome.loads;
         runsToEnd_ = outcome.stopsAt < 0;
-        const std::size_t turns = loads_ ? runsToEnd_ ? count : static_cast<std::size_t>(outcome.stopsAt) : 0;
+        turns = loads_ ? runsToEnd_ ? count : static_cast<std::size_t>(outcome.stopsAt) : 0;
         // A stop before EVAL leaves no string: LOrigem or the section's file gone.
         stopHoldsString_ = !runsToEnd_ && outcome.stopTarget != kSourceListName &&
                            outcome.stopTarget != sectionFileName(outcome.stopsAt);
-        stopSection_ = stopHoldsString_ ? fromSections[static_cast<std::size_t>(outcome.stopsAt)] : -1;
+        stopSection_ = stopHoldsString_ ? fromSections_[static_cast<std::size_t>(outcome.stopsAt)] : -1;
         if (stopHoldsString_ && std::cmp_less(outcome.stopsAt, entries.objects().size())) {
             const EntryObject& target = entries.objects()[static_cast<std::size_t>(outcome.stopsAt)];
             stopTarget_ = target.kind == ObjectKind::Number ? isRomReal(target.text()) ? kAddress : kProlog + kRealBody
@@ -691,20 +731,18 @@ void MemoryTally::readRun(Nibbles viewer, Nibbles toList, std::string_view entry
                                                             : kAddress;
         }
         viewerReplaced_ = outcome.viewerReplacedBy >= 0 && std::cmp_less(outcome.viewerReplacedBy, turns);
-        // The turns store to LDestino's objects, in order.
-        names.clear();
-        for (std::size_t k = 0; k < turns; ++k)
-            names.push_back(entries.objects()[k].text());
     }
-    const std::size_t turns = names.size();
-    const std::vector<int> earlier = latestEqualBefore(names.size(), [&](std::size_t k) { return names[k]; });
+    // The turns store to LDestino's objects, in order: its lines themselves when each is one name.
+    const auto name = [&](std::size_t k) { return plain ? line(k) : entries.objects()[k].text(); };
+    const std::vector<int> earlier = latestEqualBefore(turns, name);
     moves_.clear();
     moves_.reserve(turns);
     for (std::size_t k = 0; k < turns; ++k) {
+        const std::string_view stored = name(k);
         // The end purges the lists and the installer, whatever a turn stored under their names.
-        const bool purged = runsToEnd_ && (names[k] == kSourceListName || names[k] == kTargetListName ||
-                                           names[k] == ownName);
-        moves_.push_back({fromSections[k], static_cast<std::uint32_t>(names[k].size()), earlier[k], !purged});
+        const bool purged =
+            runsToEnd_ && (stored == kSourceListName || stored == kTargetListName || stored == ownName);
+        moves_.push_back({static_cast<std::uint32_t>(stored.size()), !purged, earlier[k]});
         if (earlier[k] >= 0)
             moves_[static_cast<std::size_t>(earlier[k])].stays = false;
     }
@@ -754,15 +792,16 @@ SetMemory MemoryTally::result()
         if (stop && (runsToEnd_ || !stopHoldsString_))
             break;
         // The stopping turn evaluates the next section of LOrigem, and fails to store it.
-        const std::int32_t from = stop ? stopSection_ : moves_[k].fromSection;
+        const std::int32_t from = stop ? stopSection_ : fromSections_[k];
         const auto found = std::ranges::lower_bound(sections_, from, {}, &Section::number);
         if (found == sections_.end() || found->number != from)
             continue;
         const Nibbles string = stringNibbles(found->stringLength);
         // The mend's program that rebuilds a string with quotes holds, at its last +, the string so
         // far beside the whole string.
-        if (found->beforeLastPart)
-            memory.needed = std::max(memory.needed, held + stringNibbles(*found->beforeLastPart) + string);
+        const bool rebuilds = found->beforeLastPart != kWhole;
+        if (rebuilds)
+            memory.needed = std::max(memory.needed, held + stringNibbles(found->beforeLastPart) + string);
         moved[static_cast<std::size_t>(found - sections_.begin())] = true;
         if (stop) {
             onStack = string + stopTarget_;
@@ -772,7 +811,7 @@ SetMemory MemoryTally::result()
         // The new variable is made while the text is still held: in the purged variable's object,
         // which the stack holds (PURGE makes no copy of it), or in the rebuilt string, the program
         // being purged. ORDER and the last PURGE add nothing.
-        const Nibbles text = found->beforeLastPart ? string : found->variable;
+        const Nibbles text = rebuilds ? string : found->variable;
         memory.needed = std::max(memory.needed, held - found->variable + text + stored[k]);
         held = held + stored[k] - found->variable -
                (moves_[k].replaces >= 0 ? stored[static_cast<std::size_t>(moves_[k].replaces)] : 0);

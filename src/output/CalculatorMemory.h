@@ -95,6 +95,32 @@ Nibbles variableNibbles(std::size_t nameLength, Nibbles object);
 // several objects counts them all.
 Nibbles transferObjectNibbles(std::string_view file);
 
+// The sections whose files a list names, one a name (-1 for a name that is no section file's): a
+// count alone while they are 0, 1, 2, ... in order, as the installer's LOrigem of a million names is.
+class SectionNumbers {
+public:
+    void push_back(std::int32_t number)
+    {
+        if (listed_.empty() && number == static_cast<std::int32_t>(inOrder_)) {
+            ++inOrder_;
+            return;
+        }
+        if (listed_.empty())
+            for (std::size_t k = 0; k < inOrder_; ++k)
+                listed_.push_back(static_cast<std::int32_t>(k));
+        listed_.push_back(number);
+    }
+    std::size_t size() const { return listed_.empty() ? inOrder_ : listed_.size(); }
+    std::int32_t operator[](std::size_t k) const
+    {
+        return listed_.empty() ? static_cast<std::int32_t>(k) : listed_[k];
+    }
+
+private:
+    std::size_t inOrder_ = 0;
+    std::vector<std::int32_t> listed_;
+};
+
 // Sizes the set's files as they are made: HP0000, HP0001, ..., instala and the directory file;
 // any other name is not the calculator's.
 class MemoryTally final : public FileSink {
@@ -102,8 +128,8 @@ public:
     MemoryTally();
     ~MemoryTally();
     void write(const std::string& name, std::string_view bytes) override;
-    // A section's file given piece by piece is sized as the pieces come, and none of it is kept;
-    // the installer and the directory are held until `close`.
+    // A section's file and the installer given piece by piece are sized as the pieces come, and
+    // none of them is kept whole; the directory is held until `close`.
     void open(const std::string& name) override;
     void append(std::string_view bytes) override;
     void close() override;
@@ -113,27 +139,30 @@ public:
 private:
     struct Reading;
     std::unique_ptr<Reading> reading_; // the file being given
+    // One a section file: a million of them are held at once, packed in 20 bytes each.
+#pragma pack(push, 4)
     struct Section {
         std::int32_t number;
         std::uint32_t stringLength; // of the string that evaluating it leaves
         // For the mend's program that rebuilds its string: the length of the string before its
-        // last part is added; for a string, none.
-        std::optional<std::uint32_t> beforeLastPart;
+        // last part is added; for a string, kWhole.
+        std::uint32_t beforeLastPart;
         Nibbles variable; // as the transfer leaves it, under its file's name
     };
-    // One turn of the installer's loop, up to where it stops: the section it takes (its number;
-    // -1 for a name that is no section file's), the length of the entry it stores it under, the
-    // earlier turn whose variable it replaces (-1 for none), and whether its own stays (no later
-    // turn stores to it, nor the end purges it).
+#pragma pack(pop)
+    static constexpr std::uint32_t kWhole = UINT32_MAX;
+    // One turn of the installer's loop, up to where it stops, beside the section it takes (the
+    // k-th of fromSections_): the length of the entry it stores it under, whether its own variable
+    // stays (no later turn stores to it, nor the end purges it), and the earlier turn whose
+    // variable it replaces (-1 for none).
     struct Move {
-        std::int32_t fromSection;
-        std::uint32_t entryLength;
+        std::uint32_t entryLength : 31;
+        std::uint32_t stays : 1;
         std::int32_t replaces;
-        bool stays;
     };
     // The installer's lists read, and its run over LDestino's entries as the check predicts it.
     void readRun(Nibbles viewer, Nibbles toList, std::string_view entryLines, Nibbles fromList,
-                 const std::vector<std::int32_t>& fromSections, std::string_view ownName);
+                 SectionNumbers fromSections, std::string_view ownName);
 
     std::vector<Section> sections_;
     std::optional<Nibbles> installer_; // its object
@@ -141,6 +170,7 @@ private:
     Nibbles viewer_ = 0;
     Nibbles toList_ = 0;   // LDestino
     Nibbles fromList_ = 0; // LOrigem
+    SectionNumbers fromSections_; // LOrigem's
     std::vector<Move> moves_;
     bool loads_ = true;         // the installer's entries can all be read
     bool runsToEnd_ = true;     // otherwise it stops at the turn after the last of moves_
