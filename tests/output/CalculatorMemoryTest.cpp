@@ -5,6 +5,7 @@
 #include "analysis/RandomMarkup.h"
 #include "document/Error.h"
 #include "document/Markup.h"
+#include "output/BinaryObject.h"
 #include "output/CalculatorMemory.h"
 #include "output/DirectoryFile.h"
 #include "output/FolderMemory.h"
