@@ -27,26 +27,9 @@ namespace quelmaro {
 
 namespace {
 
-// The objects, as BYTES reports them (Derek S. Nickel, "HP 48SX Internals", 1990,
-// http://bjorn.rhoads.nu/hp48/internals.html, gives their layout). Every object starts with a
-// prolog; then a string has a length and 2 nibbles a character ("abc": 8 bytes); a name a length
-// and 2 nibbles a character; a real its body ("« 10 »": 20.5 bytes), but the integers -9 to 9
-// are pointers to the ROM's own ("« 1 »": 12.5). A command or a structure word is its address
-// ("« DUP »": 12.5); a library's command, CHOOSE, its library's name ("« CHOOSE »": 15.5). A list
-// ends with an end marker ("{ }": 5, "{ A }": 9.5); a program built from « » text holds the
-// addresses of « and » too ("« »": 10, "« A »": 14.5); a 'quoted name' in it is a symbolic
-// object, the name between a prolog and an end marker ("« 'A' »": 19.5). A directory has its
-// fields, then its variables; a variable is its object, 4.5 bytes and 2 nibbles a character of
-// its name.
-constexpr Nibbles kProlog = 5;
-constexpr Nibbles kAddress = 5; // a command, a structure word, the end marker, a ROM pointer
-constexpr Nibbles kProgramMarks = 2 * kAddress;
-constexpr Nibbles kLibraryCommand = kProlog + 3 + 3; // the library's number and the command's
-constexpr Nibbles kRealBody = 16;
-constexpr Nibbles kStringLength = 5;
-constexpr Nibbles kNameLength = 2;
-constexpr Nibbles kDirectoryFields = 3 + 5; // attached libraries, offset to the last variable
-constexpr Nibbles kVariableLinks = 9;       // the offset to the previous variable, the name's two lengths
+// The objects are sized as the binary encoding holds them (BinaryObject.h, with BYTES' figures). A
+// program the calculator compiles from « » text holds the ROM objects « and » too.
+constexpr Nibbles kTextProgram = compositeNibbles(2 * kRomObjectNibbles);
 
 // What the moments hold beside the set's objects, from the least free memory with which the
 // calculator received and installed a set. Receiving a file holds its variable, one more copy of
@@ -59,11 +42,6 @@ constexpr Nibbles kDirectoryReceiving = 800;
 constexpr unsigned char kOpenProgram = 171;  // «, "\<<" under scheme 3
 constexpr unsigned char kCloseProgram = 187; // »
 
-Nibbles nameNibbles(std::size_t length)
-{
-    return kProlog + kNameLength + 2 * length;
-}
-
 // The commands of the set's files that the HP 48G holds in a library, not in its ROM's table.
 bool isLibraryCommand(std::string_view name)
 {
@@ -75,6 +53,16 @@ bool isRomReal(std::string_view number)
 {
     const std::string_view digits = number.substr(number[0] == '+' || number[0] == '-' ? 1 : 0);
     return digits.size() == 1;
+}
+
+// A number's object, as the calculator compiles it from text, and a built-in command's.
+Nibbles realNibbles(std::string_view number)
+{
+    return isRomReal(number) ? kRomRealNibbles : kRealNibbles;
+}
+Nibbles commandNibbles(std::string_view name)
+{
+    return isLibraryCommand(name) ? kLibraryCommandNibbles : kRomObjectNibbles;
 }
 
 // An object as the calculator's parser reads it, with its size and what the set's files need of it.
@@ -182,13 +170,13 @@ public:
                 if (c == kOpenProgram || startsWith("\\<<")) {
                     k_ += c == kOpenProgram ? 1 : 3;
                     countName();
-                    start(Parsed::Kind::Program, kProlog + kAddress + kProgramMarks, open, full);
+                    start(Parsed::Kind::Program, kTextProgram, open, full);
                     continue;
                 }
                 if (c == '{') {
                     ++k_;
                     countName();
-                    start(Parsed::Kind::List, kProlog + kAddress, open, full);
+                    start(Parsed::Kind::List, compositeNibbles(0), open, full);
                     continue;
                 }
                 if (c == '"' || c == '\'') {
@@ -199,7 +187,7 @@ public:
                         return starve(from);
                     if (w == "DIR") {
                         countName();
-                        start(Parsed::Kind::Directory, kProlog + kDirectoryFields, open, full);
+                        start(Parsed::Kind::Directory, directoryNibbles(0), open, full);
                         continue;
                     }
                     item = wordObject(w);
@@ -285,7 +273,7 @@ private:
         k_ = std::min(end + 1, text_.size());
         if (c == '\'') {
             parsed.kind = Parsed::Kind::Name;
-            parsed.nibbles = kProlog + nameNibbles(parsed.text.size()) + kAddress; // a symbolic object
+            parsed.nibbles = quotedNameNibbles(parsed.text.size());
             return parsed;
         }
         parsed.length = parsed.text.size() - (joinsLines_ ? lineBreaks(parsed.text) : 0);
@@ -297,13 +285,13 @@ private:
     // A word: a number, a command or a name.
     static Parsed wordObject(std::string_view w)
     {
-        Parsed parsed{.kind = Parsed::Kind::Name, .nibbles = nameNibbles(w.size()), .text = w};
+        Parsed parsed{.kind = Parsed::Kind::Name, .nibbles = globalNameNibbles(w.size()), .text = w};
         if (isRealNumber(w)) {
             parsed.kind = Parsed::Kind::Real;
-            parsed.nibbles = isRomReal(w) ? kAddress : kProlog + kRealBody;
+            parsed.nibbles = realNibbles(w);
         } else if (isBuiltinName(w)) { // the structure words among them
             parsed.kind = Parsed::Kind::Command;
-            parsed.nibbles = isLibraryCommand(w) ? kLibraryCommand : kAddress;
+            parsed.nibbles = commandNibbles(w);
         }
         return parsed;
     }
@@ -533,20 +521,6 @@ std::string tenths(Nibbles nibbles, Nibbles unit)
     return std::to_string(value / 10) + "," + std::to_string(value % 10);
 }
 
-} // namespace
-
-Nibbles stringNibbles(std::size_t characters)
-{
-    return kProlog + kStringLength + 2 * characters;
-}
-
-Nibbles variableNibbles(std::size_t nameLength, Nibbles object)
-{
-    return kVariableLinks + 2 * nameLength + object;
-}
-
-namespace {
-
 // The models of the series, or every one, as the table's own rows (clang's ranges do not filter an
 // array with this library).
 std::vector<std::reference_wrapper<const CalculatorModel>> modelsOf(SeriesFit series)
@@ -664,7 +638,7 @@ void MemoryTally::close()
                 lists.push_back(&item);
         // The first holds the viewer alone.
         if (lists.size() >= 3 && lists[0]->words == 1)
-            readRun(lists[0]->nibbles - kProlog - kAddress, lists[1]->nibbles, lists[1]->source, lists[2]->nibbles,
+            readRun(lists[0]->nibbles - compositeNibbles(0), lists[1]->nibbles, lists[1]->source, lists[2]->nibbles,
                     std::move(lists[2]->wordSections), reading->ownName.name());
     } else if (object.kind == Parsed::Kind::Directory) {
         directory_ = variableNibbles(name.size(), object.nibbles);
@@ -726,9 +700,7 @@ void MemoryTally::readRun(Nibbles viewer, Nibbles toList, std::string_view entry
         stopSection_ = stopHoldsString_ ? fromSections_[static_cast<std::size_t>(outcome.stopsAt)] : -1;
         if (stopHoldsString_ && std::cmp_less(outcome.stopsAt, entries.objects().size())) {
             const EntryObject& target = entries.objects()[static_cast<std::size_t>(outcome.stopsAt)];
-            stopTarget_ = target.kind == ObjectKind::Number ? isRomReal(target.text()) ? kAddress : kProlog + kRealBody
-                          : isLibraryCommand(target.text())   ? kLibraryCommand
-                                                            : kAddress;
+            stopTarget_ = target.kind == ObjectKind::Number ? realNibbles(target.text()) : commandNibbles(target.text());
         }
         viewerReplaced_ = outcome.viewerReplacedBy >= 0 && std::cmp_less(outcome.viewerReplacedBy, turns);
     }

@@ -5,9 +5,9 @@
 // so that the check, the window, gerar and enviar give the same figures.
 //
 // Sizes are in nibbles (half bytes), the calculator's unit; BYTES shows them in bytes, with ".5"
-// for an odd count. Each object's size, and what each moment holds beside the objects, is given in
-// CalculatorMemory.cpp beside its figure, as BYTES and MEM measured them on an HP 48GX and an HP
-// 48SX.
+// for an odd count. Each object's size is its binary encoding's (BinaryObject.h); what each moment
+// holds beside the objects is given in CalculatorMemory.cpp beside its figure, as BYTES and MEM
+// measured them on an HP 48GX and an HP 48SX.
 //
 // The set's moments, of which `needed` is the largest:
 // - the transfer, one file at a time, in the order enviar sends them: what the earlier files left,
@@ -86,10 +86,6 @@ struct SetMemory {
     SeriesFit series;          // the installer's viewer's (viewerSeries)
     SeriesFit directorySeries; // the directory file's: a binary one's is the 48G series
 };
-
-// A string object of this many characters; a variable of an object under a name of this length.
-Nibbles stringNibbles(std::size_t characters);
-Nibbles variableNibbles(std::size_t nameLength, Nibbles object);
 
 // The object of a transfer file's bytes (header included), as the calculator reads it; a file of
 // several objects counts them all.
