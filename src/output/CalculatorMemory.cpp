@@ -562,6 +562,46 @@ struct MemoryTally::Reading {
     PurgedNameSearch ownName{};
 };
 
+void SectionSizes::add(const Section& section, bool oneString)
+{
+    if (section.number == static_cast<std::int32_t>(inOrder_.size())) {
+        inOrder_.push_back(oneString ? section.stringLength : kHeldBeside);
+        if (oneString)
+            return;
+    }
+    beside_.push_back(section);
+}
+
+void SectionSizes::finish()
+{
+    std::ranges::sort(beside_, {}, &Section::number);
+    firstAfter_ = static_cast<std::size_t>(
+        std::ranges::lower_bound(beside_, static_cast<std::int32_t>(inOrder_.size()), {}, &Section::number) -
+        beside_.begin());
+}
+
+SectionSizes::Section SectionSizes::at(std::size_t slot) const
+{
+    if (slot >= inOrder_.size())
+        return beside_[firstAfter_ + (slot - inOrder_.size())];
+    const auto number = static_cast<std::int32_t>(slot);
+    if (inOrder_[slot] == kHeldBeside)
+        return *std::ranges::lower_bound(beside_, number, {}, &Section::number);
+    return {number, inOrder_[slot], kWhole,
+            variableNibbles(sectionFileName(number).size(), stringNibbles(inOrder_[slot]))};
+}
+
+std::optional<std::size_t> SectionSizes::slotOf(std::int32_t number) const
+{
+    if (number >= 0 && std::cmp_less(number, inOrder_.size()))
+        return static_cast<std::size_t>(number);
+    const auto after = beside_.begin() + static_cast<std::ptrdiff_t>(firstAfter_);
+    const auto found = std::ranges::lower_bound(after, beside_.end(), number, {}, &Section::number);
+    if (found == beside_.end() || found->number != number)
+        return std::nullopt;
+    return inOrder_.size() + static_cast<std::size_t>(found - after);
+}
+
 MemoryTally::MemoryTally() = default;
 MemoryTally::~MemoryTally() = default;
 
@@ -624,9 +664,12 @@ void MemoryTally::close()
     const bool installer = name == kInstallerFile;
     if (const int number = sectionFileNumber(name); number >= 0) {
         const bool rebuilds = object.kind == Parsed::Kind::Program;
-        sections_.push_back({number, static_cast<std::uint32_t>(object.left),
-                             rebuilds ? static_cast<std::uint32_t>(object.beforeLastPart) : kWhole,
-                             variableNibbles(name.size(), object.nibbles)});
+        const bool oneString = object.kind == Parsed::Kind::String && object.nibbles == stringNibbles(object.left) &&
+                               name == sectionFileName(number);
+        sections_.add({number, static_cast<std::uint32_t>(object.left),
+                       rebuilds ? static_cast<std::uint32_t>(object.beforeLastPart) : SectionSizes::kWhole,
+                       variableNibbles(name.size(), object.nibbles)},
+                      oneString);
     } else if (installer) {
         installer_ = object.nibbles;
         installerVariable_ = variableNibbles(name.size(), object.nibbles);
@@ -706,18 +749,17 @@ void MemoryTally::readRun(Nibbles viewer, Nibbles toList, std::string_view entry
     }
     // The turns store to LDestino's objects, in order: its lines themselves when each is one name.
     const auto name = [&](std::size_t k) { return plain ? line(k) : entries.objects()[k].text(); };
-    const std::vector<int> earlier = latestEqualBefore(turns, name);
     moves_.clear();
     moves_.reserve(turns);
-    for (std::size_t k = 0; k < turns; ++k) {
+    forLatestEqualBefore(turns, name, [&](std::size_t k, int earlier) {
         const std::string_view stored = name(k);
         // The end purges the lists and the installer, whatever a turn stored under their names.
         const bool purged =
             runsToEnd_ && (stored == kSourceListName || stored == kTargetListName || stored == ownName);
-        moves_.push_back({static_cast<std::uint32_t>(stored.size()), !purged, earlier[k]});
-        if (earlier[k] >= 0)
-            moves_[static_cast<std::size_t>(earlier[k])].stays = false;
-    }
+        moves_.push_back({static_cast<std::uint32_t>(stored.size()), !purged, earlier});
+        if (earlier >= 0)
+            moves_[static_cast<std::size_t>(earlier)].stays = false;
+    });
 }
 
 SetMemory MemoryTally::result()
@@ -733,14 +775,16 @@ SetMemory MemoryTally::result()
                                                : *directory_ + directoryLargest_ + kDirectoryReceiving;
     }
     // The transfer: the sections in order, then the installer.
-    std::ranges::sort(sections_, {}, &Section::number);
+    sections_.finish();
     Nibbles held = 0;
     const auto receive = [&](Nibbles variable, Nibbles object) {
         memory.needed = std::max(memory.needed, held + variable + object + kReceiving);
         held += variable;
     };
-    for (const Section& section : sections_)
+    for (std::size_t slot = 0; slot < sections_.count(); ++slot) {
+        const SectionSizes::Section section = sections_.at(slot);
         receive(section.variable, section.variable - variableNibbles(sectionFileName(section.number).size(), 0));
+    }
     if (installer_)
         receive(installerVariable_, *installer_);
     if (viewer_ == 0)
@@ -756,47 +800,51 @@ SetMemory MemoryTally::result()
     held += viewer + lists;
     memory.needed = std::max(memory.needed, held);
     memory.installed = viewerReplaced_ ? 0 : viewer;
-    std::vector<bool> moved(sections_.size(), false);
-    std::vector<Nibbles> stored(moves_.size(), 0); // each turn's new variable
+    std::vector<bool> moved(sections_.count(), false);
+    // Each turn's new variable: none when its section's file is not there.
+    const auto storedBy = [&](std::size_t k) -> Nibbles {
+        const std::optional<std::size_t> slot = sections_.slotOf(fromSections_[k]);
+        return slot ? variableNibbles(moves_[k].entryLength, stringNibbles(sections_.at(*slot).stringLength)) : 0;
+    };
     Nibbles onStack = 0;
     for (std::size_t k = 0; k <= moves_.size(); ++k) {
         const bool stop = k == moves_.size();
         if (stop && (runsToEnd_ || !stopHoldsString_))
             break;
         // The stopping turn evaluates the next section of LOrigem, and fails to store it.
-        const std::int32_t from = stop ? stopSection_ : fromSections_[k];
-        const auto found = std::ranges::lower_bound(sections_, from, {}, &Section::number);
-        if (found == sections_.end() || found->number != from)
+        const std::optional<std::size_t> slot = sections_.slotOf(stop ? stopSection_ : fromSections_[k]);
+        if (!slot)
             continue;
-        const Nibbles string = stringNibbles(found->stringLength);
+        const SectionSizes::Section found = sections_.at(*slot);
+        const Nibbles string = stringNibbles(found.stringLength);
         // The mend's program that rebuilds a string with quotes holds, at its last +, the string so
         // far beside the whole string.
-        const bool rebuilds = found->beforeLastPart != kWhole;
+        const bool rebuilds = found.beforeLastPart != SectionSizes::kWhole;
         if (rebuilds)
-            memory.needed = std::max(memory.needed, held + stringNibbles(found->beforeLastPart) + string);
-        moved[static_cast<std::size_t>(found - sections_.begin())] = true;
+            memory.needed = std::max(memory.needed, held + stringNibbles(found.beforeLastPart) + string);
+        moved[*slot] = true;
         if (stop) {
             onStack = string + stopTarget_;
             break;
         }
-        stored[k] = variableNibbles(moves_[k].entryLength, string);
+        const Nibbles stored = storedBy(k);
         // The new variable is made while the text is still held: in the purged variable's object,
         // which the stack holds (PURGE makes no copy of it), or in the rebuilt string, the program
         // being purged. ORDER and the last PURGE add nothing.
-        const Nibbles text = rebuilds ? string : found->variable;
-        memory.needed = std::max(memory.needed, held - found->variable + text + stored[k]);
-        held = held + stored[k] - found->variable -
-               (moves_[k].replaces >= 0 ? stored[static_cast<std::size_t>(moves_[k].replaces)] : 0);
+        const Nibbles text = rebuilds ? string : found.variable;
+        memory.needed = std::max(memory.needed, held - found.variable + text + stored);
+        held = held + stored - found.variable -
+               (moves_[k].replaces >= 0 ? storedBy(static_cast<std::size_t>(moves_[k].replaces)) : 0);
         if (moves_[k].stays)
-            memory.installed += stored[k];
+            memory.installed += stored;
     }
     if (runsToEnd_)
         return memory;
     // A stopped run leaves the rest of what the transfer and its first rows made.
     memory.installed += onStack + lists + installerVariable_;
-    for (std::size_t k = 0; k < sections_.size(); ++k)
-        if (!moved[k])
-            memory.installed += sections_[k].variable;
+    for (std::size_t slot = 0; slot < sections_.count(); ++slot)
+        if (!moved[slot])
+            memory.installed += sections_.at(slot).variable;
     return memory;
 }
 

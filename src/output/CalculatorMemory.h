@@ -117,6 +117,35 @@ private:
     std::vector<std::int32_t> listed_;
 };
 
+// The section files sized, by number: a run's million sections come in order, each one string, and
+// take 4 bytes each, its string's length; any other is held whole beside them.
+class SectionSizes {
+public:
+    struct Section {
+        std::int32_t number;
+        std::uint32_t stringLength; // of the string that evaluating it leaves
+        // For the mend's program that rebuilds its string: the length of the string before its
+        // last part is added; for a string, kWhole.
+        std::uint32_t beforeLastPart;
+        Nibbles variable; // as the transfer leaves it, under its file's name
+    };
+    static constexpr std::uint32_t kWhole = UINT32_MAX;
+
+    // `oneString`: the file gives one string and has its number's own name.
+    void add(const Section& section, bool oneString);
+    // Once all are added: the sections in number order are slots 0 to count() - 1.
+    void finish();
+    std::size_t count() const { return inOrder_.size() + (beside_.size() - firstAfter_); }
+    Section at(std::size_t slot) const;
+    std::optional<std::size_t> slotOf(std::int32_t number) const;
+
+private:
+    static constexpr std::uint32_t kHeldBeside = UINT32_MAX;
+    std::vector<std::uint32_t> inOrder_; // sections 0, 1, 2, ...: the string's length, or kHeldBeside
+    std::vector<Section> beside_;        // by number once finished
+    std::size_t firstAfter_ = 0;         // the first of beside_ numbered after inOrder_'s
+};
+
 // Sizes the set's files as they are made: HP0000, HP0001, ..., instala and the directory file;
 // any other name is not the calculator's.
 class MemoryTally final : public FileSink {
@@ -135,18 +164,6 @@ public:
 private:
     struct Reading;
     std::unique_ptr<Reading> reading_; // the file being given
-    // One a section file: a million of them are held at once, packed in 20 bytes each.
-#pragma pack(push, 4)
-    struct Section {
-        std::int32_t number;
-        std::uint32_t stringLength; // of the string that evaluating it leaves
-        // For the mend's program that rebuilds its string: the length of the string before its
-        // last part is added; for a string, kWhole.
-        std::uint32_t beforeLastPart;
-        Nibbles variable; // as the transfer leaves it, under its file's name
-    };
-#pragma pack(pop)
-    static constexpr std::uint32_t kWhole = UINT32_MAX;
     // One turn of the installer's loop, up to where it stops, beside the section it takes (the
     // k-th of fromSections_): the length of the entry it stores it under, whether its own variable
     // stays (no later turn stores to it, nor the end purges it), and the earlier turn whose
@@ -160,7 +177,7 @@ private:
     void readRun(Nibbles viewer, Nibbles toList, std::string_view entryLines, Nibbles fromList,
                  SectionNumbers fromSections, std::string_view ownName);
 
-    std::vector<Section> sections_;
+    SectionSizes sections_;
     std::optional<Nibbles> installer_; // its object
     Nibbles installerVariable_ = 0;
     Nibbles viewer_ = 0;
