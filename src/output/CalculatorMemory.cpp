@@ -454,8 +454,9 @@ public:
         }
         if (objects_ == 1)
             return std::move(first_);
+        // The calculator holds several as one program of them, with no « and » of its own.
         Parsed all{.kind = Parsed::Kind::List};
-        all.nibbles = objects_ == 0 ? 0 : first_.nibbles + others_;
+        all.nibbles = objects_ == 0 ? 0 : compositeNibbles(first_.nibbles + others_);
         return all;
     }
 

@@ -219,6 +219,9 @@ INSTANTIATE_TEST_SUITE_P(
         SentObject{"StringOfAccents", "acentos-cp1252", "HP0000", "F%F3rmulas"},
         SentObject{"StringOfBackslashes", "barra-t3", "HP0000", "Programas"},
         SentObject{"StringOfBrokenLines", "quebrar", "HP0000", "Longa"},
+        // Files that quotes cut into several objects: the calculator holds them as one program.
+        SentObject{"SeveralObjects", "aspas", "HP0000", "HP0000"},
+        SentObject{"SeveralObjectsAgain", "aspas", "HP0001", "HP0001"},
         // The directory file: the viewer's program (names, a list, CHOOSE) and the sections.
         SentObject{"Directory", "diretorio", "diretorio", "diretorio"}));
 
