@@ -590,7 +590,11 @@ TEST(CalculatorMemory, OfFilesGivenInPiecesIsThatOfTheWholeFiles)
         host.value.safe = round % 2 == 0;
         host.value.directory = round % 3 == 0;
         host.value.transfer.scheme = "0123333"[round % 7];
-        const std::string bytes = randomNote(random, host.value.safe) + SEP + "\r\nDIR A { \"x\r\n\r\n";
+        host.value.series = round % 4 == 1 ? CalculatorSeries::S : CalculatorSeries::G;
+        // A label the installer's own names take, so that what it purges itself under counts.
+        const std::string own = round % 5 == 0 ? SEP + "\r\nINSTALA:\r\nx\r\n" : "";
+        const std::string bytes =
+            randomNote(random, host.value.safe) + own + SEP + "\r\nDIR A { \"x\r\n\r\n";
         ASSERT_EQ(GerarArquivos(TextLines::split(bytes), dir.path(), host).result, GenerationResult::Written);
         MemoryTally whole;
         MemoryTally pieces;
@@ -611,6 +615,8 @@ TEST(CalculatorMemory, OfFilesGivenInPiecesIsThatOfTheWholeFiles)
         EXPECT_EQ(a.needed, b.needed) << test::escapeBytes(bytes);
         EXPECT_EQ(a.installed, b.installed) << test::escapeBytes(bytes);
         EXPECT_EQ(a.directory, b.directory) << test::escapeBytes(bytes);
+        EXPECT_EQ(a.series, b.series) << test::escapeBytes(bytes);
+        EXPECT_EQ(a.series, host.value.series) << test::escapeBytes(bytes);
     }
 }
 
