@@ -681,9 +681,12 @@ void MemoryTally::close()
             if (item.kind == Parsed::Kind::List)
                 lists.push_back(&item);
         // The first holds the viewer alone.
-        if (lists.size() >= 3 && lists[0]->words == 1)
+        if (lists.size() >= 3 && lists[0]->words == 1) {
+            // LDestino's text grew as it came: what the run is read with beside it is as large.
+            lists[1]->source.shrink_to_fit();
             readRun(lists[0]->nibbles - compositeNibbles(0), lists[1]->nibbles, lists[1]->source, lists[2]->nibbles,
                     std::move(lists[2]->wordSections), reading->ownName.name());
+        }
     } else if (object.kind == Parsed::Kind::Directory) {
         directory_ = variableNibbles(name.size(), object.nibbles);
         directoryLargest_ = object.largest;
@@ -751,15 +754,18 @@ void MemoryTally::readRun(Nibbles viewer, Nibbles toList, std::string_view entry
     // The turns store to LDestino's objects, in order: its lines themselves when each is one name.
     const auto name = [&](std::size_t k) { return plain ? line(k) : entries.objects()[k].text(); };
     moves_.clear();
+    replacements_.clear();
     moves_.reserve(turns);
     forLatestEqualBefore(turns, name, [&](std::size_t k, int earlier) {
         const std::string_view stored = name(k);
         // The end purges the lists and the installer, whatever a turn stored under their names.
         const bool purged =
             runsToEnd_ && (stored == kSourceListName || stored == kTargetListName || stored == ownName);
-        moves_.push_back({static_cast<std::uint32_t>(stored.size()), !purged, earlier});
-        if (earlier >= 0)
+        moves_.push_back({static_cast<std::uint32_t>(stored.size()), !purged});
+        if (earlier >= 0) {
             moves_[static_cast<std::size_t>(earlier)].stays = false;
+            replacements_.push_back({static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(earlier)});
+        }
     });
 }
 
@@ -808,6 +814,7 @@ SetMemory MemoryTally::result()
         return slot ? variableNibbles(moves_[k].entryLength, stringNibbles(sections_.at(*slot).stringLength)) : 0;
     };
     Nibbles onStack = 0;
+    auto replacement = replacements_.begin();
     for (std::size_t k = 0; k <= moves_.size(); ++k) {
         const bool stop = k == moves_.size();
         if (stop && (runsToEnd_ || !stopHoldsString_))
@@ -834,8 +841,10 @@ SetMemory MemoryTally::result()
         // being purged. ORDER and the last PURGE add nothing.
         const Nibbles text = rebuilds ? string : found.variable;
         memory.needed = std::max(memory.needed, held - found.variable + text + stored);
-        held = held + stored - found.variable -
-               (moves_[k].replaces >= 0 ? storedBy(static_cast<std::size_t>(moves_[k].replaces)) : 0);
+        while (replacement != replacements_.end() && replacement->turn < k)
+            ++replacement;
+        const bool replaces = replacement != replacements_.end() && replacement->turn == k;
+        held = held + stored - found.variable - (replaces ? storedBy(replacement->earlier) : 0);
         if (moves_[k].stays)
             memory.installed += stored;
     }

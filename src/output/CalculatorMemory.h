@@ -165,13 +165,16 @@ private:
     struct Reading;
     std::unique_ptr<Reading> reading_; // the file being given
     // One turn of the installer's loop, up to where it stops, beside the section it takes (the
-    // k-th of fromSections_): the length of the entry it stores it under, whether its own variable
-    // stays (no later turn stores to it, nor the end purges it), and the earlier turn whose
-    // variable it replaces (-1 for none).
+    // k-th of fromSections_): the length of the entry it stores it under, and whether its own
+    // variable stays (no later turn stores to it, nor the end purges it).
     struct Move {
         std::uint32_t entryLength : 31;
         std::uint32_t stays : 1;
-        std::int32_t replaces;
+    };
+    // A turn that stores to an earlier turn's entry, and so replaces its variable.
+    struct Replacement {
+        std::uint32_t turn;
+        std::uint32_t earlier;
     };
     // The installer's lists read, and its run over LDestino's entries as the check predicts it.
     void readRun(Nibbles viewer, Nibbles toList, std::string_view entryLines, Nibbles fromList,
@@ -185,6 +188,7 @@ private:
     Nibbles fromList_ = 0; // LOrigem
     SectionNumbers fromSections_; // LOrigem's
     std::vector<Move> moves_;
+    std::vector<Replacement> replacements_; // in turn order: few, the labels being told apart
     bool loads_ = true;         // the installer's entries can all be read
     bool runsToEnd_ = true;     // otherwise it stops at the turn after the last of moves_
     bool stopHoldsString_ = false; // and the string it was storing stays on the stack
