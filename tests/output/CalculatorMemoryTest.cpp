@@ -598,6 +598,14 @@ TEST(CalculatorMemory, OfFilesGivenInPiecesIsThatOfTheWholeFiles)
         ASSERT_EQ(GerarArquivos(TextLines::split(bytes), dir.path(), host).result, GenerationResult::Written);
         MemoryTally whole;
         MemoryTally pieces;
+        // The files from the last name to the first, the sections in reverse.
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path() / host.folder))
+            files.push_back(entry.path());
+        std::ranges::sort(files, std::ranges::greater{});
+        MemoryTally shuffled;
+        for (const std::filesystem::path& path : files)
+            shuffled.write(path.filename().string(), test::readFile(path));
         for (const auto& entry : std::filesystem::directory_iterator(dir.path() / host.folder)) {
             const std::string name = entry.path().filename().string();
             const std::string file = test::readFile(entry.path());
@@ -616,6 +624,9 @@ TEST(CalculatorMemory, OfFilesGivenInPiecesIsThatOfTheWholeFiles)
         EXPECT_EQ(a.installed, b.installed) << test::escapeBytes(bytes);
         EXPECT_EQ(a.directory, b.directory) << test::escapeBytes(bytes);
         EXPECT_EQ(a.series, b.series) << test::escapeBytes(bytes);
+        const SetMemory c = shuffled.result();
+        EXPECT_EQ(c.needed, a.needed) << test::escapeBytes(bytes);
+        EXPECT_EQ(c.installed, a.installed) << test::escapeBytes(bytes);
         EXPECT_EQ(a.series, host.value.series) << test::escapeBytes(bytes);
     }
 }
