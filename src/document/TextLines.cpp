@@ -63,10 +63,12 @@ TextLines TextLines::split(std::string_view text)
         breaks += static_cast<std::size_t>(std::popcount(breaksIn(block, end)));
 
     if (text.size() <= std::numeric_limits<std::uint32_t>::max()) {
-        result.starts_.reserve(breaks + 1);
+        std::vector<std::uint32_t> starts;
+        starts.reserve(breaks + 1);
         cutLines(text, [&](const char* start, const char*) {
-            result.starts_.push_back(static_cast<std::uint32_t>(start - begin));
+            starts.push_back(static_cast<std::uint32_t>(start - begin));
         });
+        result.starts_ = std::move(starts);
         // The last line ends at the text's end, or before the break there.
         const bool crlf = text.size() >= 2 && end[-2] == '\r' && end[-1] == '\n';
         result.lastEnd_ = static_cast<std::uint32_t>(text.size() - (result.trailingBreak_ ? 1 + crlf : 0));
