@@ -53,7 +53,7 @@ public:
     std::string_view fullLine(int i) const
     {
         const auto k = static_cast<std::size_t>(i);
-        return starts_.empty() ? lines_[k] : splitLine(k);
+        return k < lines_.size() ? lines_[k] : splitLine(k);
     }
     // Whether the text ends with a line break (never true for the empty text).
     bool endsWithLineBreak() const { return count() > 0 && trailingBreak_; }
