@@ -57,21 +57,18 @@ TextLines TextLines::split(std::string_view text)
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     result.trailingBreak_ = end[-1] == '\r' || end[-1] == '\n';
-    // An upper bound of the line count (a CR LF counts twice), so that the list is allocated once.
-    std::size_t breaks = 0;
-    for (const char* block = begin; block < end; block += kLineBreakBlock)
-        breaks += static_cast<std::size_t>(std::popcount(breaksIn(block, end)));
-
     if (text.size() <= std::numeric_limits<std::uint32_t>::max()) {
-        result.starts_.reserve(breaks + 1);
+        // The list grows as it goes: copying 4 bytes a line as it doubles costs less than a first
+        // pass over the text counting its lines.
+        std::vector<std::uint32_t> starts;
         cutLines(text, [&](const char* start, const char*) {
-            result.starts_.push_back(static_cast<std::uint32_t>(start - begin));
+            starts.push_back(static_cast<std::uint32_t>(start - begin));
         });
+        result.starts_ = std::move(starts);
         // The last line ends at the text's end, or before the break there.
         const bool crlf = text.size() >= 2 && end[-2] == '\r' && end[-1] == '\n';
         result.lastEnd_ = static_cast<std::uint32_t>(text.size() - (result.trailingBreak_ ? 1 + crlf : 0));
     } else {
-        result.lines_.reserve(breaks + 1);
         cutLines(text, [&](const char* start, const char* stop) {
             result.lines_.emplace_back(start, static_cast<std::size_t>(stop - start));
         });

@@ -45,15 +45,15 @@ public:
     std::string_view line(int i) const
     {
         const auto k = static_cast<std::size_t>(i); // past the end when negative
-        if (starts_.empty())
-            return k < lines_.size() ? lines_[k].substr(0, kLineReadLimit) : std::string_view();
+        if (k < lines_.size())
+            return lines_[k].substr(0, kLineReadLimit);
         return k < starts_.size() ? splitLine(k).substr(0, kLineReadLimit) : std::string_view();
     }
     // Line i whole, as saving writes it.
     std::string_view fullLine(int i) const
     {
         const auto k = static_cast<std::size_t>(i);
-        return starts_.empty() ? lines_[k] : splitLine(k);
+        return k < lines_.size() ? lines_[k] : splitLine(k);
     }
     // Whether the text ends with a line break (never true for the empty text).
     bool endsWithLineBreak() const { return count() > 0 && trailingBreak_; }
