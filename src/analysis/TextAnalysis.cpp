@@ -56,18 +56,19 @@ std::string normaliseLabelLine(std::string_view labelLine)
 void analyseText(TextLines& text)
 {
     const std::vector<char> separator = separatorFlags(text);
-    const std::vector<std::string_view>& input = text.lines();
+    const int n = text.count();
     std::vector<std::string_view> result;
     // Spacing adds at most one line per separator line.
-    result.reserve(input.size() + static_cast<std::size_t>(std::count(separator.begin(), separator.end(), 1)));
+    result.reserve(static_cast<std::size_t>(n) +
+                   static_cast<std::size_t>(std::count(separator.begin(), separator.end(), 1)));
 
     SnapshotSink sink{text, result};
     AnalysisPipeline<SnapshotSink> pipeline(sink);
-    for (std::size_t k = 0; k < input.size(); ++k)
-        pipeline.push({input[k], separator[k] != 0});
+    for (int k = 0; k < n; ++k)
+        pipeline.push({text.fullLine(k), separator[static_cast<std::size_t>(k)] != 0});
     pipeline.finish(text.endsWithLineBreak());
 
-    text.lines().swap(result);
+    text.replaceLines(std::move(result));
     text.setEndsWithLineBreak(sink.endsWithLineBreak);
 }
 

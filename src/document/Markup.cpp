@@ -18,11 +18,11 @@ std::vector<char> separatorFlags(const TextLines& text)
     }
     // The lines are split's, in order in one text: look for the separator text once over all of it.
     // It is rare, so this is a fast skip from one "$" to the next, and each find is then given to
-    // the line that holds it (the separator text holds no line break, so it lies within a line).
-    const auto& lines = text.lines();
+    // the line that holds it (the separator text holds no line break, so it lies within a line):
+    // the last one that starts at or before it.
     const char* at = whole.data();
     const char* const end = at + whole.size();
-    std::size_t line = 0;
+    int line = 0;
     while (at < end) {
         const auto* dollar = static_cast<const char*>(std::memchr(at, '$', static_cast<std::size_t>(end - at)));
         if (!dollar || end - dollar < static_cast<std::ptrdiff_t>(kSeparador.size()))
@@ -30,13 +30,11 @@ std::vector<char> separatorFlags(const TextLines& text)
         at = dollar + 1;
         if (std::memcmp(dollar, kSeparador.data(), kSeparador.size()) != 0)
             continue;
-        while (line < lines.size() && lines[line].data() + lines[line].size() <= dollar)
+        while (line + 1 < n && text.fullLine(line + 1).data() <= dollar)
             ++line;
-        if (line == lines.size())
-            break;
-        const std::string_view seen = lines[line].substr(0, kLineReadLimit);
-        if (dollar >= seen.data() && dollar + kSeparador.size() <= seen.data() + seen.size())
-            flags[line] = 1;
+        const std::string_view seen = text.line(line);
+        if (dollar + kSeparador.size() <= seen.data() + seen.size())
+            flags[static_cast<std::size_t>(line)] = 1;
     }
     return flags;
 }

@@ -3,10 +3,50 @@
 #include "document/LineBreakMask.h"
 
 #include <bit>
-#include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace quelmaro {
+
+namespace {
+
+// The line breaks of the last block when it is short, read from a copy with zeros behind it.
+std::uint64_t shortBlockBreaks(const char* block, std::size_t left)
+{
+    char tail[kLineBreakBlock] = {};
+    std::memcpy(tail, block, left);
+    return lineBreakMask(tail);
+}
+
+// The line breaks of the block at `block` of a text ending at `end`.
+inline std::uint64_t breaksIn(const char* block, const char* end)
+{
+    const auto left = static_cast<std::size_t>(end - block);
+    return left >= kLineBreakBlock ? lineBreakMask(block) : shortBlockBreaks(block, left);
+}
+
+// Calls line(start, stop) with the bounds of each line of a text that is not empty, in order.
+template <class Line> void cutLines(std::string_view text, Line&& line)
+{
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* start = begin;
+    for (const char* block = begin; block < end; block += kLineBreakBlock) {
+        for (std::uint64_t mask = breaksIn(block, end); mask != 0; mask &= mask - 1) {
+            const char* const stop = block + std::countr_zero(mask);
+            if (stop < start)
+                continue; // the LF of a CR LF
+            line(start, stop);
+            start = stop + 1;
+            if (*stop == '\r' && start < end && *start == '\n')
+                ++start;
+        }
+    }
+    if (start != end)
+        line(start, end);
+}
+
+} // namespace
 
 TextLines TextLines::split(std::string_view text)
 {
@@ -16,39 +56,43 @@ TextLines TextLines::split(std::string_view text)
     result.splitText_ = text;
     const char* const begin = text.data();
     const char* const end = begin + text.size();
-    // The line breaks, a block at a time; the last block, when short, is read from a copy with
-    // zeros behind it.
-    const auto breaksIn = [end](const char* block) {
-        const auto left = static_cast<std::size_t>(end - block);
-        if (left >= kLineBreakBlock)
-            return lineBreakMask(block);
-        char tail[kLineBreakBlock] = {};
-        std::memcpy(tail, block, left);
-        return lineBreakMask(tail);
-    };
-    // An upper bound of the line count (a CR LF counts twice), so that the list is allocated once:
-    // on a text of short lines the list is about as large as the text.
-    std::size_t breaks = 0;
-    for (const char* block = begin; block < end; block += kLineBreakBlock)
-        breaks += static_cast<std::size_t>(std::popcount(breaksIn(block)));
-    result.lines_.reserve(breaks + 1);
-
-    const char* start = begin;
-    for (const char* block = begin; block < end; block += kLineBreakBlock) {
-        for (std::uint64_t mask = breaksIn(block); mask != 0; mask &= mask - 1) {
-            const char* const stop = block + std::countr_zero(mask);
-            if (stop < start)
-                continue; // the LF of a CR LF
+    result.trailingBreak_ = end[-1] == '\r' || end[-1] == '\n';
+    if (text.size() <= std::numeric_limits<std::uint32_t>::max()) {
+        // The list grows as it goes: copying 4 bytes a line as it doubles costs less than a first
+        // pass over the text counting its lines.
+        std::vector<std::uint32_t> starts;
+        cutLines(text, [&](const char* start, const char*) {
+            starts.push_back(static_cast<std::uint32_t>(start - begin));
+        });
+        result.starts_ = std::move(starts);
+        // The last line ends at the text's end, or before the break there.
+        const bool crlf = text.size() >= 2 && end[-2] == '\r' && end[-1] == '\n';
+        result.lastEnd_ = static_cast<std::uint32_t>(text.size() - (result.trailingBreak_ ? 1 + crlf : 0));
+    } else {
+        cutLines(text, [&](const char* start, const char* stop) {
             result.lines_.emplace_back(start, static_cast<std::size_t>(stop - start));
-            start = stop + 1;
-            if (*stop == '\r' && start < end && *start == '\n')
-                ++start;
-        }
+        });
     }
-    result.trailingBreak_ = start == end;
-    if (start != end)
-        result.lines_.emplace_back(start, static_cast<std::size_t>(end - start));
     return result;
+}
+
+std::vector<std::string_view>& TextLines::lines()
+{
+    if (!starts_.empty()) {
+        lines_.reserve(starts_.size());
+        for (std::size_t k = 0; k < starts_.size(); ++k)
+            lines_.push_back(splitLine(k));
+        std::vector<std::uint32_t>().swap(starts_);
+    }
+    splitText_ = {};
+    return lines_;
+}
+
+void TextLines::replaceLines(std::vector<std::string_view> lines)
+{
+    std::vector<std::uint32_t>().swap(starts_);
+    lines_ = std::move(lines);
+    splitText_ = {};
 }
 
 std::size_t TextLines::byteSize() const

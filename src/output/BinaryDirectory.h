@@ -3,7 +3,8 @@
 // calculator stores it as (BinaryObject.h), which emulators load and which a binary transfer stores
 // as it arrives, so that nothing the ASCII reading would do to the text can happen. The directory
 // holds what the ASCII directory file gives the calculator (DirectoryFile.h): the viewer and each
-// section's string under its entry; stored in the order in which the calculator stores the ASCII
+// section's string under its entry (`binaryString`, SectionFile.h, where every form of a section's
+// string is built); stored in the order in which the calculator stores the ASCII
 // file's (the sections from the last to the first, then the viewer), so that the VAR menu shows
 // the viewer first and the sections in text order.
 

@@ -15,33 +15,27 @@ constexpr std::uint32_t kLibraryCommandProlog = 0x02E92;
 constexpr std::uint32_t kEndMarker = 0x0312B;
 constexpr std::uint32_t kNoLibrary = 0x7FF;
 
-constexpr std::uint64_t kAddress = 5;  // a prolog, a ROM object, the end marker, a distance, a length
-constexpr std::uint64_t kCount = 2;    // a name's character count
-constexpr std::uint64_t kRealBody = 16;
-constexpr std::uint64_t kLibraryFields = 3 + 3;
-constexpr std::uint64_t kLibraryField = 3;
-
 class NibbleWriter {
 public:
     explicit NibbleWriter(std::string& out) : out_(out) {}
 
     std::uint64_t position() const { return count_; }
 
-    void put(std::uint64_t value, int nibbles)
+    void put(std::uint64_t value, std::uint64_t nibbles)
     {
-        for (int k = 0; k < nibbles; ++k, value >>= 4)
+        for (std::uint64_t k = 0; k < nibbles; ++k, value >>= 4)
             putNibble(static_cast<unsigned char>(value & 0xF));
     }
     void putCharacters(std::string_view bytes)
     {
         for (const char c : bytes)
-            put(static_cast<unsigned char>(c), 2);
+            put(static_cast<unsigned char>(c), kCharacterNibbles);
     }
     // Writes again the `nibbles` at `position`, written before.
-    void patch(std::uint64_t position, std::uint64_t value, int nibbles)
+    void patch(std::uint64_t position, std::uint64_t value, std::uint64_t nibbles)
     {
-        for (int k = 0; k < nibbles; ++k, value >>= 4) {
-            const std::uint64_t at = position + static_cast<std::uint64_t>(k);
+        for (std::uint64_t k = 0; k < nibbles; ++k, value >>= 4) {
+            const std::uint64_t at = position + k;
             char& byte = out_[start_ + at / 2];
             const int shift = at % 2 == 0 ? 0 : 4;
             byte = static_cast<char>((static_cast<unsigned char>(byte) & ~(0xF << shift)) | ((value & 0xF) << shift));
@@ -68,50 +62,51 @@ void encode(NibbleWriter& out, const CalculatorObject& object)
     using Kind = CalculatorObject::Kind;
     switch (object.kind) {
     case Kind::String:
-        out.put(kStringProlog, 5);
-        out.put(kAddress + 2 * object.bytes.size(), 5);
+        out.put(kStringProlog, kAddressNibbles);
+        // The length counts itself and the characters: all but the prolog.
+        out.put(stringNibbles(object.bytes.size()) - kAddressNibbles, kAddressNibbles);
         out.putCharacters(object.bytes);
         return;
     case Kind::GlobalName:
-        out.put(kGlobalNameProlog, 5);
-        out.put(object.bytes.size(), 2);
+        out.put(kGlobalNameProlog, kAddressNibbles);
+        out.put(object.bytes.size(), kNameCountNibbles);
         out.putCharacters(object.bytes);
         return;
     case Kind::List:
     case Kind::Program:
-        out.put(object.kind == Kind::List ? kListProlog : kProgramProlog, 5);
+        out.put(object.kind == Kind::List ? kListProlog : kProgramProlog, kAddressNibbles);
         for (const CalculatorObject& item : object.items)
             encode(out, item);
-        out.put(kEndMarker, 5);
+        out.put(kEndMarker, kAddressNibbles);
         return;
     case Kind::Rom:
-        out.put(object.address, 5);
+        out.put(object.address, kAddressNibbles);
         return;
     case Kind::Library:
-        out.put(kLibraryCommandProlog, 5);
-        out.put(object.library, 3);
-        out.put(object.command, 3);
+        out.put(kLibraryCommandProlog, kAddressNibbles);
+        out.put(object.library, kLibraryFieldNibbles);
+        out.put(object.command, kLibraryFieldNibbles);
         return;
     case Kind::Directory:
         break;
     }
-    out.put(kDirectoryProlog, 5);
-    out.put(kNoLibrary, 3);
+    out.put(kDirectoryProlog, kAddressNibbles);
+    out.put(kNoLibrary, kLibraryFieldNibbles);
     const std::uint64_t lastField = out.position();
-    out.put(0, 5);
+    out.put(0, kAddressNibbles);
     std::uint64_t previousName = 0;
     for (std::size_t k = 0; k < object.items.size(); ++k) {
         const std::uint64_t backField = out.position();
-        out.put(k == 0 ? 0 : backField - previousName, 5);
+        out.put(k == 0 ? 0 : backField - previousName, kAddressNibbles);
         previousName = out.position();
         const std::string& name = object.names[k];
-        out.put(name.size(), 2);
+        out.put(name.size(), kNameCountNibbles);
         out.putCharacters(name);
-        out.put(name.size(), 2);
+        out.put(name.size(), kNameCountNibbles);
         encode(out, object.items[k]);
     }
     if (!object.items.empty())
-        out.patch(lastField, previousName - lastField, 5);
+        out.patch(lastField, previousName - lastField, kAddressNibbles);
 }
 
 // Walks the object at `at`, moving past it; false for what is no well-formed object of these types.
@@ -125,19 +120,20 @@ public:
     bool object(int depth)
     {
         std::uint64_t prolog = 0;
-        if (depth > kDepthLimit || !read(prolog, 5))
+        if (depth > kDepthLimit || !read(prolog, kAddressNibbles))
             return false;
         std::uint64_t n = 0;
         switch (prolog) {
         case kStringProlog:
-            return read(n, 5) && n >= kAddress && (n - kAddress) % 2 == 0 && skip(n - kAddress);
+            return read(n, kAddressNibbles) && n >= kAddressNibbles && (n - kAddressNibbles) % kCharacterNibbles == 0 &&
+                   skip(n - kAddressNibbles);
         case kGlobalNameProlog:
         case kLocalNameProlog:
-            return read(n, 2) && skip(2 * n);
+            return read(n, kNameCountNibbles) && skip(kCharacterNibbles * n);
         case kRealProlog:
-            return skip(kRealBody);
+            return skip(kRealNibbles - kAddressNibbles);
         case kLibraryCommandProlog:
-            return skip(kLibraryFields);
+            return skip(kLibraryCommandNibbles - kAddressNibbles);
         case kListProlog:
         case kProgramProlog:
             return composite(depth);
@@ -151,12 +147,12 @@ public:
 private:
     static constexpr int kDepthLimit = 64;
 
-    bool read(std::uint64_t& value, int nibbles)
+    bool read(std::uint64_t& value, std::uint64_t nibbles)
     {
-        if (size_ - at_ < static_cast<std::uint64_t>(nibbles))
+        if (size_ - at_ < nibbles)
             return false;
         value = 0;
-        for (int k = 0; k < nibbles; ++k, ++at_) {
+        for (std::uint64_t k = 0; k < nibbles; ++k, ++at_) {
             const auto byte = static_cast<unsigned char>(bytes_[at_ / 2]);
             value |= std::uint64_t{at_ % 2 == 0 ? byte & 0xFu : byte >> 4u} << (4 * k);
         }
@@ -174,7 +170,7 @@ private:
         for (;;) {
             const std::uint64_t item = at_;
             std::uint64_t next = 0;
-            if (!read(next, 5))
+            if (!read(next, kAddressNibbles))
                 return false;
             if (next == kEndMarker)
                 return true;
@@ -188,10 +184,10 @@ private:
     bool directory(int depth)
     {
         std::uint64_t last = 0;
-        if (!skip(kLibraryField))
+        if (!skip(kLibraryFieldNibbles))
             return false;
         const std::uint64_t lastField = at_;
-        if (!read(last, 5))
+        if (!read(last, kAddressNibbles))
             return false;
         if (last == 0)
             return true;
@@ -199,11 +195,11 @@ private:
             std::uint64_t back = 0;
             std::uint64_t count = 0;
             std::uint64_t again = 0;
-            if (!read(back, 5))
+            if (!read(back, kAddressNibbles))
                 return false;
             const std::uint64_t name = at_;
-            if (name > lastField + last || !read(count, 2) || !skip(2 * count) || !read(again, 2) || again != count ||
-                !object(depth + 1))
+            if (name > lastField + last || !read(count, kNameCountNibbles) || !skip(kCharacterNibbles * count) ||
+                !read(again, kNameCountNibbles) || again != count || !object(depth + 1))
                 return false;
             if (name == lastField + last)
                 return true;
@@ -228,28 +224,24 @@ std::uint64_t objectNibbles(const CalculatorObject& object)
     using Kind = CalculatorObject::Kind;
     switch (object.kind) {
     case Kind::String:
-        return kAddress + kAddress + 2 * object.bytes.size();
+        return stringNibbles(object.bytes.size());
     case Kind::GlobalName:
-        return kAddress + kCount + 2 * object.bytes.size();
+        return globalNameNibbles(object.bytes.size());
     case Kind::Rom:
-        return kAddress;
+        return kRomObjectNibbles;
     case Kind::Library:
-        return kAddress + kLibraryFields;
+        return kLibraryCommandNibbles;
     case Kind::List:
     case Kind::Program:
     case Kind::Directory:
         break;
     }
-    std::uint64_t nibbles = kAddress;
-    if (object.kind == Kind::Directory)
-        nibbles += kLibraryField + kAddress;
-    else
-        nibbles += kAddress; // the end marker
-    for (const CalculatorObject& item : object.items)
-        nibbles += objectNibbles(item);
-    for (const std::string& name : object.names)
-        nibbles += kAddress + kCount + 2 * name.size() + kCount;
-    return nibbles;
+    std::uint64_t items = 0;
+    for (std::size_t k = 0; k < object.items.size(); ++k) {
+        const std::uint64_t item = objectNibbles(object.items[k]);
+        items += object.kind == Kind::Directory ? variableNibbles(object.names[k].size(), item) : item;
+    }
+    return object.kind == Kind::Directory ? directoryNibbles(items) : compositeNibbles(items);
 }
 
 std::string binaryFile(const CalculatorObject& object)

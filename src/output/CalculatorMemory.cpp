@@ -27,26 +27,9 @@ namespace quelmaro {
 
 namespace {
 
-// The objects, as BYTES reports them (Derek S. Nickel, "HP 48SX Internals", 1990,
-// http://bjorn.rhoads.nu/hp48/internals.html, gives their layout). Every object starts with a
-// prolog; then a string has a length and 2 nibbles a character ("abc": 8 bytes); a name a length
-// and 2 nibbles a character; a real its body ("« 10 »": 20.5 bytes), but the integers -9 to 9
-// are pointers to the ROM's own ("« 1 »": 12.5). A command or a structure word is its address
-// ("« DUP »": 12.5); a library's command, CHOOSE, its library's name ("« CHOOSE »": 15.5). A list
-// ends with an end marker ("{ }": 5, "{ A }": 9.5); a program built from « » text holds the
-// addresses of « and » too ("« »": 10, "« A »": 14.5); a 'quoted name' in it is a symbolic
-// object, the name between a prolog and an end marker ("« 'A' »": 19.5). A directory has its
-// fields, then its variables; a variable is its object, 4.5 bytes and 2 nibbles a character of
-// its name.
-constexpr Nibbles kProlog = 5;
-constexpr Nibbles kAddress = 5; // a command, a structure word, the end marker, a ROM pointer
-constexpr Nibbles kProgramMarks = 2 * kAddress;
-constexpr Nibbles kLibraryCommand = kProlog + 3 + 3; // the library's number and the command's
-constexpr Nibbles kRealBody = 16;
-constexpr Nibbles kStringLength = 5;
-constexpr Nibbles kNameLength = 2;
-constexpr Nibbles kDirectoryFields = 3 + 5; // attached libraries, offset to the last variable
-constexpr Nibbles kVariableLinks = 9;       // the offset to the previous variable, the name's two lengths
+// The objects are sized as the binary encoding holds them (BinaryObject.h, with BYTES' figures). A
+// program the calculator compiles from « » text holds the ROM objects « and » too.
+constexpr Nibbles kTextProgram = compositeNibbles(2 * kRomObjectNibbles);
 
 // What the moments hold beside the set's objects, from the least free memory with which the
 // calculator received and installed a set. Receiving a file holds its variable, one more copy of
@@ -58,11 +41,6 @@ constexpr Nibbles kDirectoryReceiving = 800;
 
 constexpr unsigned char kOpenProgram = 171;  // «, "\<<" under scheme 3
 constexpr unsigned char kCloseProgram = 187; // »
-
-Nibbles nameNibbles(std::size_t length)
-{
-    return kProlog + kNameLength + 2 * length;
-}
 
 // The commands of the set's files that the HP 48G holds in a library, not in its ROM's table.
 bool isLibraryCommand(std::string_view name)
@@ -77,6 +55,16 @@ bool isRomReal(std::string_view number)
     return digits.size() == 1;
 }
 
+// A number's object, as the calculator compiles it from text, and a built-in command's.
+Nibbles realNibbles(std::string_view number)
+{
+    return isRomReal(number) ? kRomRealNibbles : kRealNibbles;
+}
+Nibbles commandNibbles(std::string_view name)
+{
+    return isLibraryCommand(name) ? kLibraryCommandNibbles : kRomObjectNibbles;
+}
+
 // An object as the calculator's parser reads it, with its size and what the set's files need of it.
 struct Parsed {
     enum class Kind { String, Program, List, Directory, Name, Command, Real };
@@ -86,25 +74,25 @@ struct Parsed {
     std::size_t length = 0;   // a string's characters as the calculator holds them
     std::size_t left = 0;     // the length of the string that evaluating it leaves
     std::size_t beforeLastPart = 0; // a program's: `left` before its last string is added
-    std::string_view source{}; // a list's text inside its braces, when the reader keeps its words
+    std::string source{}; // a list's text inside its braces, when the reader keeps it
     Nibbles largest = 0;      // a directory's largest entry
     std::vector<Parsed> items{}; // a program's or a list's, when the reader keeps them
     // A list's words, when the reader keeps them: how many, and the section whose file each
     // names (-1 for none).
     std::size_t words = 0;
-    std::vector<std::int32_t> wordSections{};
+    SectionNumbers wordSections{};
 };
 
-// What the reader keeps of the words of a list at the level kept beside their count and its text:
-// the section whose file each one names.
+// What the reader keeps of a list at the level kept beside its words' count: the section whose file
+// each one names, and its text.
 struct ListWords {
     bool sections = false;
+    bool text = false;
 };
 
 // The text after the header as the calculator parses it: translated under the scheme, and under
 // schemes 1 to 3 each CR LF made one LF. It comes a window at a time: what a window ends in the
-// middle of is read again from its start in the next, the objects open meanwhile kept. A list's
-// text (`source`) is a view into the window, valid while it is read whole in one.
+// middle of is read again from its start in the next, the objects open meanwhile kept.
 class Reader {
 public:
     // `joinsLines`: schemes 1 to 3, under which each CR LF is one LF. The items of programs and
@@ -127,6 +115,18 @@ public:
     }
     // How much of the window is read: the rest is to come again at the start of the next.
     std::size_t consumed() const { return k_; }
+    // Before the window's first `consumed` bytes go: a list whose text is kept takes what it has
+    // read of them, and the places in the window move back.
+    void shift(std::size_t consumed)
+    {
+        for (Full& f : full_) {
+            if (f.words.text && f.before < consumed) {
+                f.parsed.source.append(text_.substr(f.before, consumed - f.before));
+                f.before = consumed;
+            }
+            f.before = f.before < consumed ? 0 : f.before - consumed;
+        }
+    }
     // Whether the window ended in the middle of something, rather than between two objects.
     bool starved() const { return starved_; }
 
@@ -170,13 +170,13 @@ public:
                 if (c == kOpenProgram || startsWith("\\<<")) {
                     k_ += c == kOpenProgram ? 1 : 3;
                     countName();
-                    start(Parsed::Kind::Program, kProlog + kAddress + kProgramMarks, open, full);
+                    start(Parsed::Kind::Program, kTextProgram, open, full);
                     continue;
                 }
                 if (c == '{') {
                     ++k_;
                     countName();
-                    start(Parsed::Kind::List, kProlog + kAddress, open, full);
+                    start(Parsed::Kind::List, compositeNibbles(0), open, full);
                     continue;
                 }
                 if (c == '"' || c == '\'') {
@@ -187,7 +187,7 @@ public:
                         return starve(from);
                     if (w == "DIR") {
                         countName();
-                        start(Parsed::Kind::Directory, kProlog + kDirectoryFields, open, full);
+                        start(Parsed::Kind::Directory, directoryNibbles(0), open, full);
                         continue;
                     }
                     item = wordObject(w);
@@ -273,7 +273,7 @@ private:
         k_ = std::min(end + 1, text_.size());
         if (c == '\'') {
             parsed.kind = Parsed::Kind::Name;
-            parsed.nibbles = kProlog + nameNibbles(parsed.text.size()) + kAddress; // a symbolic object
+            parsed.nibbles = quotedNameNibbles(parsed.text.size());
             return parsed;
         }
         parsed.length = parsed.text.size() - (joinsLines_ ? lineBreaks(parsed.text) : 0);
@@ -285,13 +285,13 @@ private:
     // A word: a number, a command or a name.
     static Parsed wordObject(std::string_view w)
     {
-        Parsed parsed{.kind = Parsed::Kind::Name, .nibbles = nameNibbles(w.size()), .text = w};
+        Parsed parsed{.kind = Parsed::Kind::Name, .nibbles = globalNameNibbles(w.size()), .text = w};
         if (isRealNumber(w)) {
             parsed.kind = Parsed::Kind::Real;
-            parsed.nibbles = isRomReal(w) ? kAddress : kProlog + kRealBody;
+            parsed.nibbles = realNibbles(w);
         } else if (isBuiltinName(w)) { // the structure words among them
             parsed.kind = Parsed::Kind::Command;
-            parsed.nibbles = isLibraryCommand(w) ? kLibraryCommand : kAddress;
+            parsed.nibbles = commandNibbles(w);
         }
         return parsed;
     }
@@ -314,8 +314,7 @@ private:
         Parsed parsed;
         int depth;      // the object read is at 0; the items of a program or a list one deeper
         std::size_t at; // its place in the open objects
-        std::size_t from;   // where its items start in the text
-        std::size_t before; // where its last item read so far ends
+        std::size_t before; // where its last item read so far ends, in the window
         ListWords words;    // for a list at the level kept
     };
 
@@ -331,7 +330,7 @@ private:
             ListWords words;
             if (kind == Parsed::Kind::List && keptDepth_ > 0 && depth == keptDepth_ && listsKept_++ < listWords_.size())
                 words = listWords_[listsKept_ - 1];
-            full.push_back({{.kind = kind, .nibbles = nibbles}, depth, open.size(), k_, k_, words});
+            full.push_back({{.kind = kind, .nibbles = nibbles}, depth, open.size(), k_, words});
         } else
             full.back().parsed.nibbles += nibbles;
         // In blocks: millions of levels are never copied as the list grows.
@@ -379,12 +378,14 @@ private:
             parsed.left += item.length;
         } else if (item.kind == Parsed::Kind::Command && item.text == "CHR")
             ++parsed.left;
+        const std::size_t itemFrom = into.before;
         into.before = k_;
         if (parsed.kind == Parsed::Kind::List && keptDepth_ > 0 && into.depth == keptDepth_) {
             ++parsed.words;
             if (into.words.sections)
                 parsed.wordSections.push_back(sectionFileNumber(item.text));
-            parsed.source = text_.substr(into.from, into.before - into.from);
+            if (into.words.text)
+                parsed.source.append(text_.substr(itemFrom, k_ - itemFrom));
         }
         // Without its text, which lies in a window that goes.
         if (into.depth < keptDepth_) {
@@ -453,8 +454,9 @@ public:
         }
         if (objects_ == 1)
             return std::move(first_);
+        // The calculator holds several as one program of them, with no « and » of its own.
         Parsed all{.kind = Parsed::Kind::List};
-        all.nibbles = objects_ == 0 ? 0 : first_.nibbles + others_;
+        all.nibbles = objects_ == 0 ? 0 : compositeNibbles(first_.nibbles + others_);
         return all;
     }
 
@@ -492,8 +494,10 @@ private:
             else
                 others_ += object->nibbles;
         }
-        if (!whole_)
+        if (!whole_) {
+            reader_->shift(reader_->consumed());
             text_.erase(0, reader_->consumed());
+        }
         retryAt_ = reader_->starved() ? 2 * text_.size() : 0;
     }
 
@@ -517,20 +521,6 @@ std::string tenths(Nibbles nibbles, Nibbles unit)
     const Nibbles value = (nibbles * 10 + unit / 2) / unit;
     return std::to_string(value / 10) + "," + std::to_string(value % 10);
 }
-
-} // namespace
-
-Nibbles stringNibbles(std::size_t characters)
-{
-    return kProlog + kStringLength + 2 * characters;
-}
-
-Nibbles variableNibbles(std::size_t nameLength, Nibbles object)
-{
-    return kVariableLinks + 2 * nameLength + object;
-}
-
-namespace {
 
 // The models of the series, or every one, as the table's own rows (clang's ranges do not filter an
 // array with this library).
@@ -561,14 +551,57 @@ Nibbles transferObjectNibbles(std::string_view file)
     return objects.finish().nibbles;
 }
 
-// A file's objects as it is made. A section's file is read as its pieces come and none of it is
-// kept; the installer and the directory are held whole, and read once all of them is given: the
-// run is read from the installer's lists, a directory may be a binary object.
+// A file's objects as it is made. A section's file and the installer are read as their pieces
+// come, and none of them is kept: of the installer only its lists' sizes, LDestino's text, the
+// sections LOrigem names, its viewer's series and the name it purges itself under. The directory is
+// held whole, and read once all of it is given: it may be a binary object.
 struct MemoryTally::Reading {
     std::string name;
     TransferObjects objects;
     std::string whole{};
+    ViewerSeriesSearch series{};
+    PurgedNameSearch ownName{};
 };
+
+void SectionSizes::add(const Section& section, bool oneString)
+{
+    if (section.number == static_cast<std::int32_t>(inOrder_.size())) {
+        inOrder_.push_back(oneString ? section.stringLength : kHeldBeside);
+        if (oneString)
+            return;
+    }
+    beside_.push_back(section);
+}
+
+void SectionSizes::finish()
+{
+    std::ranges::sort(beside_, {}, &Section::number);
+    firstAfter_ = static_cast<std::size_t>(
+        std::ranges::lower_bound(beside_, static_cast<std::int32_t>(inOrder_.size()), {}, &Section::number) -
+        beside_.begin());
+}
+
+SectionSizes::Section SectionSizes::at(std::size_t slot) const
+{
+    if (slot >= inOrder_.size())
+        return beside_[firstAfter_ + (slot - inOrder_.size())];
+    const auto number = static_cast<std::int32_t>(slot);
+    if (inOrder_[slot] == kHeldBeside)
+        return *std::ranges::lower_bound(beside_, number, {}, &Section::number);
+    return {number, inOrder_[slot], kWhole,
+            variableNibbles(sectionFileName(number).size(), stringNibbles(inOrder_[slot]))};
+}
+
+std::optional<std::size_t> SectionSizes::slotOf(std::int32_t number) const
+{
+    if (number >= 0 && std::cmp_less(number, inOrder_.size()))
+        return static_cast<std::size_t>(number);
+    const auto after = beside_.begin() + static_cast<std::ptrdiff_t>(firstAfter_);
+    const auto found = std::ranges::lower_bound(after, beside_.end(), number, {}, &Section::number);
+    if (found == beside_.end() || found->number != number)
+        return std::nullopt;
+    return inOrder_.size() + static_cast<std::size_t>(found - after);
+}
 
 MemoryTally::MemoryTally() = default;
 MemoryTally::~MemoryTally() = default;
@@ -582,22 +615,35 @@ void MemoryTally::write(const std::string& name, std::string_view bytes)
 
 // The installer's lists inside its program: the viewer's, LDestino, and LOrigem, whose words name
 // the sections.
-constexpr ListWords kInstallerLists[] = {{}, {}, {.sections = true}};
+constexpr ListWords kInstallerLists[] = {{}, {.text = true}, {.sections = true}};
+
+namespace {
+
+// The directory file: any name that is neither a section file's nor the installer's.
+bool isHeldWhole(const std::string& name)
+{
+    return sectionFileNumber(name) < 0 && name != kInstallerFile;
+}
+
+} // namespace
 
 void MemoryTally::open(const std::string& name)
 {
-    const bool installer = name == kInstallerFile;
-    const bool whole = sectionFileNumber(name) < 0;
-    reading_ = std::make_unique<Reading>(
-        Reading{name, installer ? TransferObjects(1, kInstallerLists, true) : TransferObjects(0, {}, whole)});
+    reading_ = std::make_unique<Reading>(Reading{name, name == kInstallerFile ? TransferObjects(1, kInstallerLists)
+                                                                              : TransferObjects(0, {}, isHeldWhole(name))});
 }
 
 void MemoryTally::append(std::string_view bytes)
 {
-    if (sectionFileNumber(reading_->name) < 0)
+    if (isHeldWhole(reading_->name)) {
         reading_->whole.append(bytes);
-    else
-        reading_->objects.add(bytes);
+        return;
+    }
+    reading_->objects.add(bytes);
+    if (reading_->name == kInstallerFile) {
+        reading_->series.add(bytes);
+        reading_->ownName.add(bytes);
+    }
 }
 
 void MemoryTally::close()
@@ -605,7 +651,7 @@ void MemoryTally::close()
     const std::unique_ptr<Reading> reading = std::move(reading_);
     const std::string& name = reading->name;
     const std::string_view bytes = reading->whole;
-    if (sectionFileNumber(name) < 0) {
+    if (isHeldWhole(name)) {
         if (const std::optional<Nibbles> object = binaryFileNibbles(bytes)) {
             binaryObject_ = object;
             directory_ = variableNibbles(name.size(), *object);
@@ -615,26 +661,32 @@ void MemoryTally::close()
         reading->objects.add(bytes);
     }
     // The installer's lists, inside its program.
-    const Parsed object = reading->objects.finish();
+    Parsed object = reading->objects.finish();
     const bool installer = name == kInstallerFile;
     if (const int number = sectionFileNumber(name); number >= 0) {
         const bool rebuilds = object.kind == Parsed::Kind::Program;
-        sections_.push_back({number, static_cast<std::uint32_t>(object.left),
-                             rebuilds ? std::optional(static_cast<std::uint32_t>(object.beforeLastPart)) : std::nullopt,
-                             variableNibbles(name.size(), object.nibbles)});
+        const bool oneString = object.kind == Parsed::Kind::String && object.nibbles == stringNibbles(object.left) &&
+                               name == sectionFileName(number);
+        sections_.add({number, static_cast<std::uint32_t>(object.left),
+                       rebuilds ? static_cast<std::uint32_t>(object.beforeLastPart) : SectionSizes::kWhole,
+                       variableNibbles(name.size(), object.nibbles)},
+                      oneString);
     } else if (installer) {
         installer_ = object.nibbles;
         installerVariable_ = variableNibbles(name.size(), object.nibbles);
-        series_ = viewerSeries(bytes);
+        series_ = reading->series.series();
         // The viewer's list, LDestino, LOrigem, in this order among the program's lists.
-        std::vector<const Parsed*> lists;
-        for (const Parsed& item : object.items)
+        std::vector<Parsed*> lists;
+        for (Parsed& item : object.items)
             if (item.kind == Parsed::Kind::List)
                 lists.push_back(&item);
         // The first holds the viewer alone.
-        if (lists.size() >= 3 && lists[0]->words == 1)
-            readRun(lists[0]->nibbles - kProlog - kAddress, lists[1]->nibbles, lists[1]->source, lists[2]->nibbles,
-                    lists[2]->wordSections, purgedInstallerName(bytes));
+        if (lists.size() >= 3 && lists[0]->words == 1) {
+            // LDestino's text grew as it came: what the run is read with beside it is as large.
+            lists[1]->source.shrink_to_fit();
+            readRun(lists[0]->nibbles - compositeNibbles(0), lists[1]->nibbles, lists[1]->source, lists[2]->nibbles,
+                    std::move(lists[2]->wordSections), reading->ownName.name());
+        }
     } else if (object.kind == Parsed::Kind::Directory) {
         directory_ = variableNibbles(name.size(), object.nibbles);
         directoryLargest_ = object.largest;
@@ -643,24 +695,29 @@ void MemoryTally::close()
 }
 
 void MemoryTally::readRun(Nibbles viewer, Nibbles toList, std::string_view entryLines, Nibbles fromList,
-                          const std::vector<std::int32_t>& fromSections, std::string_view ownName)
+                          SectionNumbers fromSections, std::string_view ownName)
 {
     viewer_ = viewer;
     toList_ = toList;
     fromList_ = fromList;
-    // LDestino holds the entries one a line, as the check reads them.
-    const std::size_t count = fromSections.size();
-    std::vector<std::string_view> names;
-    names.reserve(count);
-    std::string_view rest = entryLines;
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::size_t end = rest.find('\n');
-        std::string_view line = rest.substr(0, end);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
-        names.push_back(line);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    fromSections_ = std::move(fromSections);
+    // LDestino holds the entries one a line, as the check reads them: where each starts, 4 bytes
+    // an entry of a million rather than a view's 16.
+    const std::size_t count = fromSections_.size();
+    std::vector<std::uint32_t> starts;
+    starts.reserve(count + 1);
+    for (std::size_t at = 0, k = 0; k < count; ++k) {
+        starts.push_back(static_cast<std::uint32_t>(at));
+        const std::size_t end = entryLines.find('\n', at);
+        at = end == std::string_view::npos ? entryLines.size() : end + 1;
     }
+    const auto line = [&](std::size_t k) {
+        std::string_view rest = entryLines.substr(starts[k]);
+        std::string_view entry = rest.substr(0, rest.find('\n'));
+        if (entry.ends_with('\r'))
+            entry.remove_suffix(1);
+        return entry;
+    };
     // Entries that are each one name, neither the calculator's nor the installer's, are stored to
     // as they are and the run goes to its end: the usual set, read without the check's model of
     // the run and its tables.
@@ -671,43 +728,45 @@ void MemoryTally::readRun(Nibbles viewer, Nibbles toList, std::string_view entry
     };
     loads_ = runsToEnd_ = true;
     stopHoldsString_ = viewerReplaced_ = false;
+    bool plain = true;
+    for (std::size_t k = 0; k < count && plain; ++k)
+        plain = oneName(line(k));
     EntryReadings entries;
-    if (!std::ranges::all_of(names, oneName)) {
+    std::size_t turns = count;
+    if (!plain) {
         entries.reserve(count);
-        for (const std::string_view entry : names)
-            entries.add(entry);
+        for (std::size_t k = 0; k < count; ++k)
+            entries.add(line(k));
         const InstallerOutcome outcome = runInstaller(entries, ownName);
         loads_ = outcome.loads;
         runsToEnd_ = outcome.stopsAt < 0;
-        const std::size_t turns = loads_ ? runsToEnd_ ? count : static_cast<std::size_t>(outcome.stopsAt) : 0;
+        turns = loads_ ? runsToEnd_ ? count : static_cast<std::size_t>(outcome.stopsAt) : 0;
         // A stop before EVAL leaves no string: LOrigem or the section's file gone.
         stopHoldsString_ = !runsToEnd_ && outcome.stopTarget != kSourceListName &&
                            outcome.stopTarget != sectionFileName(outcome.stopsAt);
-        stopSection_ = stopHoldsString_ ? fromSections[static_cast<std::size_t>(outcome.stopsAt)] : -1;
+        stopSection_ = stopHoldsString_ ? fromSections_[static_cast<std::size_t>(outcome.stopsAt)] : -1;
         if (stopHoldsString_ && std::cmp_less(outcome.stopsAt, entries.objects().size())) {
             const EntryObject& target = entries.objects()[static_cast<std::size_t>(outcome.stopsAt)];
-            stopTarget_ = target.kind == ObjectKind::Number ? isRomReal(target.text()) ? kAddress : kProlog + kRealBody
-                          : isLibraryCommand(target.text())   ? kLibraryCommand
-                                                            : kAddress;
+            stopTarget_ = target.kind == ObjectKind::Number ? realNibbles(target.text()) : commandNibbles(target.text());
         }
         viewerReplaced_ = outcome.viewerReplacedBy >= 0 && std::cmp_less(outcome.viewerReplacedBy, turns);
-        // The turns store to LDestino's objects, in order.
-        names.clear();
-        for (std::size_t k = 0; k < turns; ++k)
-            names.push_back(entries.objects()[k].text());
     }
-    const std::size_t turns = names.size();
-    const std::vector<int> earlier = latestEqualBefore(names.size(), [&](std::size_t k) { return names[k]; });
+    // The turns store to LDestino's objects, in order: its lines themselves when each is one name.
+    const auto name = [&](std::size_t k) { return plain ? line(k) : entries.objects()[k].text(); };
     moves_.clear();
+    replacements_.clear();
     moves_.reserve(turns);
-    for (std::size_t k = 0; k < turns; ++k) {
+    forLatestEqualBefore(turns, name, [&](std::size_t k, int earlier) {
+        const std::string_view stored = name(k);
         // The end purges the lists and the installer, whatever a turn stored under their names.
-        const bool purged = runsToEnd_ && (names[k] == kSourceListName || names[k] == kTargetListName ||
-                                           names[k] == ownName);
-        moves_.push_back({fromSections[k], static_cast<std::uint32_t>(names[k].size()), earlier[k], !purged});
-        if (earlier[k] >= 0)
-            moves_[static_cast<std::size_t>(earlier[k])].stays = false;
-    }
+        const bool purged =
+            runsToEnd_ && (stored == kSourceListName || stored == kTargetListName || stored == ownName);
+        moves_.push_back({static_cast<std::uint32_t>(stored.size()), !purged});
+        if (earlier >= 0) {
+            moves_[static_cast<std::size_t>(earlier)].stays = false;
+            replacements_.push_back({static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(earlier)});
+        }
+    });
 }
 
 SetMemory MemoryTally::result()
@@ -723,14 +782,16 @@ SetMemory MemoryTally::result()
                                                : *directory_ + directoryLargest_ + kDirectoryReceiving;
     }
     // The transfer: the sections in order, then the installer.
-    std::ranges::sort(sections_, {}, &Section::number);
+    sections_.finish();
     Nibbles held = 0;
     const auto receive = [&](Nibbles variable, Nibbles object) {
         memory.needed = std::max(memory.needed, held + variable + object + kReceiving);
         held += variable;
     };
-    for (const Section& section : sections_)
+    for (std::size_t slot = 0; slot < sections_.count(); ++slot) {
+        const SectionSizes::Section section = sections_.at(slot);
         receive(section.variable, section.variable - variableNibbles(sectionFileName(section.number).size(), 0));
+    }
     if (installer_)
         receive(installerVariable_, *installer_);
     if (viewer_ == 0)
@@ -746,46 +807,54 @@ SetMemory MemoryTally::result()
     held += viewer + lists;
     memory.needed = std::max(memory.needed, held);
     memory.installed = viewerReplaced_ ? 0 : viewer;
-    std::vector<bool> moved(sections_.size(), false);
-    std::vector<Nibbles> stored(moves_.size(), 0); // each turn's new variable
+    std::vector<bool> moved(sections_.count(), false);
+    // Each turn's new variable: none when its section's file is not there.
+    const auto storedBy = [&](std::size_t k) -> Nibbles {
+        const std::optional<std::size_t> slot = sections_.slotOf(fromSections_[k]);
+        return slot ? variableNibbles(moves_[k].entryLength, stringNibbles(sections_.at(*slot).stringLength)) : 0;
+    };
     Nibbles onStack = 0;
+    auto replacement = replacements_.begin();
     for (std::size_t k = 0; k <= moves_.size(); ++k) {
         const bool stop = k == moves_.size();
         if (stop && (runsToEnd_ || !stopHoldsString_))
             break;
         // The stopping turn evaluates the next section of LOrigem, and fails to store it.
-        const std::int32_t from = stop ? stopSection_ : moves_[k].fromSection;
-        const auto found = std::ranges::lower_bound(sections_, from, {}, &Section::number);
-        if (found == sections_.end() || found->number != from)
+        const std::optional<std::size_t> slot = sections_.slotOf(stop ? stopSection_ : fromSections_[k]);
+        if (!slot)
             continue;
-        const Nibbles string = stringNibbles(found->stringLength);
+        const SectionSizes::Section found = sections_.at(*slot);
+        const Nibbles string = stringNibbles(found.stringLength);
         // The mend's program that rebuilds a string with quotes holds, at its last +, the string so
         // far beside the whole string.
-        if (found->beforeLastPart)
-            memory.needed = std::max(memory.needed, held + stringNibbles(*found->beforeLastPart) + string);
-        moved[static_cast<std::size_t>(found - sections_.begin())] = true;
+        const bool rebuilds = found.beforeLastPart != SectionSizes::kWhole;
+        if (rebuilds)
+            memory.needed = std::max(memory.needed, held + stringNibbles(found.beforeLastPart) + string);
+        moved[*slot] = true;
         if (stop) {
             onStack = string + stopTarget_;
             break;
         }
-        stored[k] = variableNibbles(moves_[k].entryLength, string);
+        const Nibbles stored = storedBy(k);
         // The new variable is made while the text is still held: in the purged variable's object,
         // which the stack holds (PURGE makes no copy of it), or in the rebuilt string, the program
         // being purged. ORDER and the last PURGE add nothing.
-        const Nibbles text = found->beforeLastPart ? string : found->variable;
-        memory.needed = std::max(memory.needed, held - found->variable + text + stored[k]);
-        held = held + stored[k] - found->variable -
-               (moves_[k].replaces >= 0 ? stored[static_cast<std::size_t>(moves_[k].replaces)] : 0);
+        const Nibbles text = rebuilds ? string : found.variable;
+        memory.needed = std::max(memory.needed, held - found.variable + text + stored);
+        while (replacement != replacements_.end() && replacement->turn < k)
+            ++replacement;
+        const bool replaces = replacement != replacements_.end() && replacement->turn == k;
+        held = held + stored - found.variable - (replaces ? storedBy(replacement->earlier) : 0);
         if (moves_[k].stays)
-            memory.installed += stored[k];
+            memory.installed += stored;
     }
     if (runsToEnd_)
         return memory;
     // A stopped run leaves the rest of what the transfer and its first rows made.
     memory.installed += onStack + lists + installerVariable_;
-    for (std::size_t k = 0; k < sections_.size(); ++k)
-        if (!moved[k])
-            memory.installed += sections_[k].variable;
+    for (std::size_t slot = 0; slot < sections_.count(); ++slot)
+        if (!moved[slot])
+            memory.installed += sections_.at(slot).variable;
     return memory;
 }
 

@@ -5,9 +5,9 @@
 // so that the check, the window, gerar and enviar give the same figures.
 //
 // Sizes are in nibbles (half bytes), the calculator's unit; BYTES shows them in bytes, with ".5"
-// for an odd count. Each object's size, and what each moment holds beside the objects, is given in
-// CalculatorMemory.cpp beside its figure, as BYTES and MEM measured them on an HP 48GX and an HP
-// 48SX.
+// for an odd count. Each object's size is its binary encoding's (BinaryObject.h); what each moment
+// holds beside the objects is given in CalculatorMemory.cpp beside its figure, as BYTES and MEM
+// measured them on an HP 48GX and an HP 48SX.
 //
 // The set's moments, of which `needed` is the largest:
 // - the transfer, one file at a time, in the order enviar sends them: what the earlier files left,
@@ -87,13 +87,64 @@ struct SetMemory {
     SeriesFit directorySeries; // the directory file's: a binary one's is the 48G series
 };
 
-// A string object of this many characters; a variable of an object under a name of this length.
-Nibbles stringNibbles(std::size_t characters);
-Nibbles variableNibbles(std::size_t nameLength, Nibbles object);
-
 // The object of a transfer file's bytes (header included), as the calculator reads it; a file of
 // several objects counts them all.
 Nibbles transferObjectNibbles(std::string_view file);
+
+// The sections whose files a list names, one a name (-1 for a name that is no section file's): a
+// count alone while they are 0, 1, 2, ... in order, as the installer's LOrigem of a million names is.
+class SectionNumbers {
+public:
+    void push_back(std::int32_t number)
+    {
+        if (listed_.empty() && number == static_cast<std::int32_t>(inOrder_)) {
+            ++inOrder_;
+            return;
+        }
+        if (listed_.empty())
+            for (std::size_t k = 0; k < inOrder_; ++k)
+                listed_.push_back(static_cast<std::int32_t>(k));
+        listed_.push_back(number);
+    }
+    std::size_t size() const { return listed_.empty() ? inOrder_ : listed_.size(); }
+    std::int32_t operator[](std::size_t k) const
+    {
+        return listed_.empty() ? static_cast<std::int32_t>(k) : listed_[k];
+    }
+
+private:
+    std::size_t inOrder_ = 0;
+    std::vector<std::int32_t> listed_;
+};
+
+// The section files sized, by number: a run's million sections come in order, each one string, and
+// take 4 bytes each, its string's length; any other is held whole beside them.
+class SectionSizes {
+public:
+    struct Section {
+        std::int32_t number;
+        std::uint32_t stringLength; // of the string that evaluating it leaves
+        // For the mend's program that rebuilds its string: the length of the string before its
+        // last part is added; for a string, kWhole.
+        std::uint32_t beforeLastPart;
+        Nibbles variable; // as the transfer leaves it, under its file's name
+    };
+    static constexpr std::uint32_t kWhole = UINT32_MAX;
+
+    // `oneString`: the file gives one string and has its number's own name.
+    void add(const Section& section, bool oneString);
+    // Once all are added: the sections in number order are slots 0 to count() - 1.
+    void finish();
+    std::size_t count() const { return inOrder_.size() + (beside_.size() - firstAfter_); }
+    Section at(std::size_t slot) const;
+    std::optional<std::size_t> slotOf(std::int32_t number) const;
+
+private:
+    static constexpr std::uint32_t kHeldBeside = UINT32_MAX;
+    std::vector<std::uint32_t> inOrder_; // sections 0, 1, 2, ...: the string's length, or kHeldBeside
+    std::vector<Section> beside_;        // by number once finished
+    std::size_t firstAfter_ = 0;         // the first of beside_ numbered after inOrder_'s
+};
 
 // Sizes the set's files as they are made: HP0000, HP0001, ..., instala and the directory file;
 // any other name is not the calculator's.
@@ -102,8 +153,8 @@ public:
     MemoryTally();
     ~MemoryTally();
     void write(const std::string& name, std::string_view bytes) override;
-    // A section's file given piece by piece is sized as the pieces come, and none of it is kept;
-    // the installer and the directory are held until `close`.
+    // A section's file and the installer given piece by piece are sized as the pieces come, and
+    // none of them is kept whole; the directory is held until `close`.
     void open(const std::string& name) override;
     void append(std::string_view bytes) override;
     void close() override;
@@ -113,35 +164,31 @@ public:
 private:
     struct Reading;
     std::unique_ptr<Reading> reading_; // the file being given
-    struct Section {
-        std::int32_t number;
-        std::uint32_t stringLength; // of the string that evaluating it leaves
-        // For the mend's program that rebuilds its string: the length of the string before its
-        // last part is added; for a string, none.
-        std::optional<std::uint32_t> beforeLastPart;
-        Nibbles variable; // as the transfer leaves it, under its file's name
-    };
-    // One turn of the installer's loop, up to where it stops: the section it takes (its number;
-    // -1 for a name that is no section file's), the length of the entry it stores it under, the
-    // earlier turn whose variable it replaces (-1 for none), and whether its own stays (no later
-    // turn stores to it, nor the end purges it).
+    // One turn of the installer's loop, up to where it stops, beside the section it takes (the
+    // k-th of fromSections_): the length of the entry it stores it under, and whether its own
+    // variable stays (no later turn stores to it, nor the end purges it).
     struct Move {
-        std::int32_t fromSection;
-        std::uint32_t entryLength;
-        std::int32_t replaces;
-        bool stays;
+        std::uint32_t entryLength : 31;
+        std::uint32_t stays : 1;
+    };
+    // A turn that stores to an earlier turn's entry, and so replaces its variable.
+    struct Replacement {
+        std::uint32_t turn;
+        std::uint32_t earlier;
     };
     // The installer's lists read, and its run over LDestino's entries as the check predicts it.
     void readRun(Nibbles viewer, Nibbles toList, std::string_view entryLines, Nibbles fromList,
-                 const std::vector<std::int32_t>& fromSections, std::string_view ownName);
+                 SectionNumbers fromSections, std::string_view ownName);
 
-    std::vector<Section> sections_;
+    SectionSizes sections_;
     std::optional<Nibbles> installer_; // its object
     Nibbles installerVariable_ = 0;
     Nibbles viewer_ = 0;
     Nibbles toList_ = 0;   // LDestino
     Nibbles fromList_ = 0; // LOrigem
+    SectionNumbers fromSections_; // LOrigem's
     std::vector<Move> moves_;
+    std::vector<Replacement> replacements_; // in turn order: few, the labels being told apart
     bool loads_ = true;         // the installer's entries can all be read
     bool runsToEnd_ = true;     // otherwise it stops at the turn after the last of moves_
     bool stopHoldsString_ = false; // and the string it was storing stays on the stack

@@ -5,7 +5,7 @@
 //
 //   DIR
 //     VerTxt <the viewer, as the installer stores it>
-//     <entry 1> <section 1, as its HPnnnn file holds it after the header>
+//     <entry 1> <section 1, as its HPnnnn file holds it after the header (`writeSectionBody`)>
 //     ...
 //   END
 //

@@ -7,33 +7,17 @@
 
 namespace quelmaro {
 
-std::string sectionString(const TextLines& text, const SectionSpan& span, const GenerationOptions& how)
-{
-    std::string string(writtenLine(text, span.label, how.safe));
-    string += "\r\n";
-    const int closing = stringClosing(text, span, how.safe);
-    const int last = closing < 0 ? span.end - 1 : closing;
-    std::string scratch;
-    for (int j = span.firstContent; j <= last; ++j) {
-        string += contentLine(text, j, how, scratch);
-        if (j != closing)
-            string += "\r\n";
-    }
-    return string;
-}
-
 std::string heldString(const TextLines& text, const SectionSpan& span, const GenerationOptions& how)
 {
     if (how.binary)
         return binaryString(text, span, how);
-    const bool safe = how.safe;
     const char scheme = how.transfer.scheme;
-    // The mend's program under scheme 3 rebuilds the string whole; any other file is read as the
-    // calculator reads it, and its entry gets the last object: the string, or what follows the
-    // last quote that cuts it.
-    std::string held = safe && scheme == kProgramScheme
-                           ? sectionString(text, span, how)
-                           : lastString(importedBytes(sectionBody(text, span, how), scheme)).value_or(std::string());
+    // The mend's program under scheme 3 rebuilds the string whole, its lines joined by LF as the
+    // scheme reads CR LF; any other file is read as the calculator reads it, and its entry gets the
+    // last object: the string, or what follows the last quote that cuts it.
+    if (how.safe && scheme == kProgramScheme)
+        return sectionString(text, span, how, "\n");
+    std::string held = lastString(importedBytes(sectionBody(text, span, how), scheme)).value_or(std::string());
     if (scheme == '0')
         return held;
     std::string joined;

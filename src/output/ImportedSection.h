@@ -1,6 +1,8 @@
 #pragma once
 // What a section becomes on the calculator: the string it holds after the import, cut into the
-// lines of the calculator's screen, and the viewer's menu in its final order.
+// lines of the calculator's screen, and the viewer's menu in its final order. The string is read
+// from the section's file, its string or its binary object as SectionFile.h builds them, never
+// built again here.
 
 #include "document/TextLines.h"
 #include "output/LineBreaking.h"
@@ -17,11 +19,6 @@ namespace quelmaro {
 // The calculator's screen: 131 x 64 pixels, kScreenColumns characters a line and 8 lines in the
 // normal font.
 inline constexpr int kScreenRows = 8;
-
-// The string the section's file gives the calculator, as the file writes it: the label line and the
-// content lines up to the closing quote (with the mend, `stringClosing`'s), joined by CR LF, each
-// content line as `contentLine` writes it (broken for the screen when asked).
-std::string sectionString(const TextLines& text, const SectionSpan& span, const GenerationOptions& how);
 
 // The string the section's entry holds once the installer has stored it (mended or not):
 // - under schemes 1 to 3 each CR LF becomes LF (scheme 0 keeps both codes);

@@ -169,8 +169,12 @@ std::optional<CutSectionFile> SectionFileReader::read(int section, std::string_v
 
 void EntryReadings::add(std::string_view entry)
 {
+    const std::size_t before = objects_.size();
     readEntry(entry, objects_);
-    ends_.push_back(static_cast<std::uint32_t>(objects_.size()));
+    if (ends_.empty() && objects_.size() == before + 1)
+        ++single_;
+    else
+        ends_.push_back(static_cast<std::uint32_t>(objects_.size()));
 }
 
 namespace {
@@ -218,13 +222,12 @@ private:
         const std::size_t targets = targets_.size();
         const auto name = [&](std::size_t k) { return k < targets ? targets_[k].text() : own[k - targets]; };
         const std::size_t names = targets + std::size(own);
-        const std::vector<int> earlier = latestEqualBefore(names, name);
         numbers_.resize(names);
         int next = count_;
-        for (std::size_t k = 0; k < names; ++k) {
+        forLatestEqualBefore(names, name, [&](std::size_t k, int earlier) {
             const int file = fileNumber(name(k), count_);
-            numbers_[k] = file >= 0 ? file : earlier[k] >= 0 ? numbers_[static_cast<std::size_t>(earlier[k])] : next++;
-        }
+            numbers_[k] = file >= 0 ? file : earlier >= 0 ? numbers_[static_cast<std::size_t>(earlier)] : next++;
+        });
         viewerName_ = numbers_[targets_.size()];
         toList_ = numbers_[targets_.size() + 1];
         fromList_ = numbers_[targets_.size() + 2];

@@ -34,10 +34,12 @@ enum class ObjectKind : std::uint8_t {
 };
 
 // An object of an entry, or of a file's text: a view into the text it was read from, which must
-// outlive it, in 16 bytes (a text of a million sections holds as many objects).
+// outlive it, in 12 bytes (a text of a million sections holds as many objects).
+#pragma pack(push, 4)
 class EntryObject {
     const char* data_;
-    std::uint32_t size_; // kTextLimit bounds the text, and the files read into objects far below 2^32
+    // kTextLimit (2^28) bounds the text, and the files read into objects are smaller still.
+    std::uint32_t size_ : 29;
 
 public:
     EntryObject(std::string_view text, ObjectKind kind)
@@ -45,8 +47,9 @@ public:
     {
     }
     std::string_view text() const { return {data_, size_}; }
-    ObjectKind kind;
+    ObjectKind kind : 3;
 };
+#pragma pack(pop)
 
 // The objects of one entry as the installer's reader reads it (the entry as the calculator holds
 // it, backslash sequences already translated): cut at its spaces, a '"' starting a string up to the
@@ -98,23 +101,26 @@ public:
     void reserve(std::size_t entries)
     {
         objects_.reserve(entries);
-        ends_.reserve(entries);
     }
     // Reads the next entry.
     void add(std::string_view entry);
-    std::size_t size() const { return ends_.size(); }
+    std::size_t size() const { return single_ + ends_.size(); }
     std::span<const EntryObject> operator[](std::size_t entry) const
     {
-        const std::size_t from = entry == 0 ? 0 : ends_[entry - 1];
-        return std::span<const EntryObject>(objects_).subspan(from, ends_[entry] - from);
+        const std::size_t from = entry == 0 ? 0 : end(entry - 1);
+        return std::span<const EntryObject>(objects_).subspan(from, end(entry) - from);
     }
     // Every object of every entry, in order: the list the installer stores the sections under.
     const std::vector<EntryObject>& objects() const { return objects_; }
 
 private:
+    std::size_t end(std::size_t entry) const { return entry < single_ ? entry + 1 : ends_[entry - single_]; }
+
     std::vector<EntryObject> objects_;
-    // Where each entry's objects end: fewer than the text's bytes, which kTextLimit keeps far below
-    // 2^32.
+    // The first entries of one object each, the usual entry: how many, with no end kept.
+    std::size_t single_ = 0;
+    // Where each later entry's objects end: fewer than the text's bytes, which kTextLimit keeps far
+    // below 2^32.
     std::vector<std::uint32_t> ends_;
 };
 

@@ -50,15 +50,4 @@ std::vector<std::string_view> screenPieces(std::string_view line, char scheme)
     return pieces;
 }
 
-void appendBrokenLine(std::string& out, std::string_view line, char scheme)
-{
-    bool first = true;
-    forEachPiece(line, scheme, [&](std::string_view piece) {
-        if (!first)
-            out += "\r\n";
-        out += piece;
-        first = false;
-    });
-}
-
 } // namespace quelmaro

@@ -24,7 +24,4 @@ inline constexpr int kScreenColumns = 22;
 // whole: the transfer's, or '0' when the mend doubles every backslash and none is translated.
 std::vector<std::string_view> screenPieces(std::string_view line, char scheme);
 
-// Appends the pieces joined by CR LF.
-void appendBrokenLine(std::string& out, std::string_view line, char scheme);
-
 } // namespace quelmaro

@@ -159,10 +159,11 @@ private:
 
     void findLabelProblems()
     {
-        const std::vector<int> earlier =
-            latestEqualBefore(entries_.size(), [&](std::size_t k) { return entries_[k]; });
-        for (SectionScanner::Pass pass = sections_.pass(); const std::optional<SectionSpan> next = pass.next();) {
-            const SectionSpan& span = *next;
+        // The sections in order, each with the latest earlier one of its entry.
+        SectionScanner::Pass pass = sections_.pass();
+        const auto entry = [&](std::size_t k) { return entries_[k]; };
+        forLatestEqualBefore(entries_.size(), entry, [&](std::size_t, int other) {
+            const SectionSpan span = *pass.next();
             const int s = span.number;
             const std::string_view line = text_.line(span.label);
             if (!options_.safe && !line.empty() && line.back() != ':')
@@ -185,9 +186,9 @@ private:
                     break;
                 }
             }
-            if (const int other = earlier[static_cast<std::size_t>(s)]; other >= 0)
+            if (other >= 0)
                 labelFindings_.push_back({ProblemKind::DuplicateLabel, s, other});
-        }
+        });
     }
 
     // The sections a label finding damages: its own, or for a duplicate the one it replaces.

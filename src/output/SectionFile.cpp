@@ -3,31 +3,94 @@
 #include "output/LineBreaking.h"
 #include "output/SafeSections.h"
 
+#include <vector>
+
 namespace quelmaro {
 
-std::string_view contentLine(const TextLines& text, int i, const GenerationOptions& how, std::string& scratch)
+void walkLine(const TextLines& text, int i, const GenerationOptions& how, StringSink& sink)
 {
     const std::string_view line = writtenLine(text, i, how.safe);
-    if (!how.breakLines || line.size() <= static_cast<std::size_t>(kScreenColumns))
-        return line;
+    if (!how.breakLines || line.size() <= static_cast<std::size_t>(kScreenColumns)) {
+        sink.write(line);
+        return;
+    }
     // The mend doubles every backslash, so no sequence is translated that a cut could split.
-    scratch.clear();
-    appendBrokenLine(scratch, line, how.safe ? '0' : how.transfer.scheme);
-    return scratch;
+    const std::vector<std::string_view> pieces = screenPieces(line, how.safe ? '0' : how.transfer.scheme);
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        if (k > 0)
+            sink.lineBreak();
+        sink.write(pieces[k]);
+    }
+}
+
+int walkString(const TextLines& text, const SectionSpan& span, const GenerationOptions& how, StringSink& sink)
+{
+    sink.write(writtenLine(text, span.label, how.safe));
+    sink.lineBreak();
+    const int closing = stringClosing(text, span, how.safe);
+    const int last = closing < 0 ? span.end - 1 : closing;
+    for (int j = span.firstContent; j <= last; ++j) {
+        walkLine(text, j, how, sink);
+        if (j != closing)
+            sink.lineBreak();
+        sink.lineDone(j);
+    }
+    return closing;
 }
 
 namespace {
 
 // A string taking the section's bytes, as OutputFile does.
-struct StringSink {
+struct BytesSink {
     std::string& bytes;
     void write(std::string_view more) { bytes.append(more); }
     void reserveMore(std::size_t more) { bytes.reserve(bytes.size() + more); }
 };
 
+// The string with `lineEnd` for each break.
+class JoiningSink final : public StringSink {
+public:
+    JoiningSink(std::string& string, std::string_view lineEnd) : string_(string), lineEnd_(lineEnd) {}
+    void write(std::string_view bytes) override { string_.append(bytes); }
+    void lineBreak() override { string_.append(lineEnd_); }
+
+private:
+    std::string& string_;
+    std::string_view lineEnd_;
+};
+
+// The string as the section's file writes it: straight into the file, or held for the mend.
+template <class Out> class BodySink final : public StringSink {
+public:
+    BodySink(Out& out, std::string* held, int closing, const std::function<void(int)>& lineWritten)
+        : out_(out), held_(held), closing_(closing), lineWritten_(lineWritten)
+    {
+    }
+    void write(std::string_view bytes) override
+    {
+        if (held_)
+            held_->append(bytes);
+        else
+            out_.write(bytes);
+    }
+    void lineBreak() override { write("\r\n"); }
+    // The closing line is done once the string is closed behind it.
+    void lineDone(int i) override
+    {
+        if (lineWritten_ && i != closing_)
+            lineWritten_(i);
+    }
+
+private:
+    Out& out_;
+    std::string* held_;
+    int closing_;
+    const std::function<void(int)>& lineWritten_;
+};
+
 // The section's bytes after the header, each piece handed to `out` in order.
-template <class Sink>
-bool writeBody(Sink& out, const TextLines& text, const SectionSpan& span, const GenerationOptions& how,
+template <class Out>
+bool writeBody(Out& out, const TextLines& text, const SectionSpan& span, const GenerationOptions& how,
                const std::function<void(int)>& lineWritten)
 {
     // The string from the label line to the closing quote: written as it goes, or held for the
@@ -43,47 +106,30 @@ bool writeBody(Sink& out, const TextLines& text, const SectionSpan& span, const 
         held.reserve(size);
     else
         out.reserveMore(size);
-    const auto inString = [&](std::string_view bytes) {
-        if (how.safe)
-            held.append(bytes);
-        else
-            out.write(bytes);
-    };
-    const auto closeString = [&] {
-        if (!how.safe) {
-            out.write("\"");
-            return;
-        }
+    if (!how.safe)
+        out.write("\"");
+    BodySink<Out> string(out, how.safe ? &held : nullptr, stringClosing(text, span, how.safe), lineWritten);
+    const int closing = walkString(text, span, how, string);
+    if (how.safe) {
         std::size_t mended = 0;
         writeSafeString(held, how.transfer.scheme, [&](std::string_view bytes) { mended += bytes.size(); });
         out.reserveMore(mended);
         writeSafeString(held, how.transfer.scheme, [&](std::string_view bytes) { out.write(bytes); });
-    };
-    if (!how.safe)
+    } else {
         out.write("\"");
-    inString(writtenLine(text, span.label, how.safe));
-    inString("\r\n");
-    const int closing = stringClosing(text, span, how.safe);
-    std::string scratch;
-    for (int j = span.firstContent; j < span.end; ++j) {
-        const std::string_view line = contentLine(text, j, how, scratch);
-        if (closing >= 0 && j > closing) {
-            out.write(line);
-            out.write("\r\n");
-        } else {
-            inString(line);
-            if (j == closing)
-                closeString();
-            else
-                inString("\r\n");
-        }
-        if (lineWritten)
-            lineWritten(j);
     }
-    // A section that no content line closes gets its quote at the very end.
     if (closing < 0)
-        closeString();
-    return closing >= 0 && closing < span.end - 1;
+        return false;
+    if (lineWritten)
+        lineWritten(closing);
+    // The lines after the closing quote, each with its break.
+    BodySink<Out> after(out, nullptr, -1, lineWritten);
+    for (int j = closing + 1; j < span.end; ++j) {
+        walkLine(text, j, how, after);
+        after.lineBreak();
+        after.lineDone(j);
+    }
+    return closing < span.end - 1;
 }
 
 } // namespace
@@ -97,31 +143,25 @@ bool writeSectionBody(OutputFile& file, const TextLines& text, const SectionSpan
 std::string sectionBody(const TextLines& text, const SectionSpan& span, const GenerationOptions& how)
 {
     std::string body;
-    StringSink sink{body};
+    BytesSink sink{body};
     writeBody(sink, text, span, how, {});
     return body;
 }
 
+std::string sectionString(const TextLines& text, const SectionSpan& span, const GenerationOptions& how,
+                          std::string_view lineEnd)
+{
+    std::string string;
+    JoiningSink sink(string, lineEnd);
+    walkString(text, span, how, sink);
+    return string;
+}
+
 std::string binaryString(const TextLines& text, const SectionSpan& span, const GenerationOptions& how)
 {
-    const int closing = stringClosing(text, span, true);
-    const int last = closing < 0 ? span.end - 1 : closing;
-    std::string string(writtenLine(text, span.label, true));
-    string += '\n';
-    for (int j = span.firstContent; j <= last; ++j) {
-        const std::string_view line = writtenLine(text, j, true);
-        if (!how.breakLines || line.size() <= static_cast<std::size_t>(kScreenColumns)) {
-            string += line;
-        } else {
-            // No backslash sequence is translated.
-            const std::vector<std::string_view> pieces = screenPieces(line, '0');
-            for (std::size_t k = 0; k < pieces.size(); ++k)
-                string.append(k == 0 ? "" : "\n").append(pieces[k]);
-        }
-        if (j != closing)
-            string += '\n';
-    }
-    return string;
+    GenerationOptions mended = how;
+    mended.safe = true;
+    return sectionString(text, span, mended, "\n");
 }
 
 } // namespace quelmaro

@@ -72,6 +72,25 @@ std::string_view purgedInstallerName(std::string_view installer)
     return {};
 }
 
+void PurgedNameSearch::add(std::string_view piece)
+{
+    static constexpr std::string_view purge = " PURGE";
+    while (!piece.empty()) {
+        const std::size_t newline = piece.find('\n');
+        const std::size_t before = line_.size();
+        line_.append(piece.substr(0, newline));
+        // The latest purge that ends in what was just added: the line up to it, as the whole file's
+        // last one would be read.
+        const std::size_t from = before < purge.size() ? 0 : before - (purge.size() - 1);
+        if (const std::size_t at = std::string_view(line_).substr(from).rfind(purge); at != std::string_view::npos)
+            name_ = purgedInstallerName(std::string_view(line_).substr(0, from + at + purge.size()));
+        if (newline == std::string_view::npos)
+            return;
+        line_.clear();
+        piece.remove_prefix(newline + 1);
+    }
+}
+
 std::string labelEntry(std::string_view labelLine, bool indexing, int number)
 {
     std::string entry(labelLine.substr(0, labelLine.empty() ? 0 : labelLine.size() - 1));

@@ -44,6 +44,16 @@ constexpr std::string_view installerSelfName(bool safe)
 // The same read back from an installer's bytes: the name its last PURGE removes; empty when neither
 // is there (a file that is no installer of ours).
 std::string_view purgedInstallerName(std::string_view installer);
+// The same, for an installer given piece by piece: only the line being read is kept.
+class PurgedNameSearch {
+public:
+    void add(std::string_view piece);
+    std::string_view name() const { return name_; }
+
+private:
+    std::string line_;
+    std::string_view name_;
+};
 // Every name the installer and the viewer use themselves, the section files' aside.
 inline constexpr std::string_view kInstallerNames[] = {kViewerName, kTargetListName, kSourceListName,
                                                        installerSelfName(false), installerSelfName(true)};

@@ -1,5 +1,6 @@
 #include "output/Viewer.h"
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -87,6 +88,31 @@ std::optional<CalculatorSeries> viewerSeries(std::string_view file)
             first = series;
         }
     return first;
+}
+
+void ViewerSeriesSearch::add(std::string_view piece)
+{
+    if (found_)
+        return;
+    // An opening line that starts in the tail ends in the piece, before any that starts in it; so
+    // the earliest of each series is looked for in the joint of the two, then in the piece.
+    std::size_t longest = 0;
+    for (const CalculatorSeries series : {CalculatorSeries::G, CalculatorSeries::S})
+        longest = std::max(longest, openingLine(series).size());
+    const std::string joint = tail_ + std::string(piece.substr(0, longest - 1));
+    std::size_t at = std::string_view::npos;
+    for (const CalculatorSeries series : {CalculatorSeries::G, CalculatorSeries::S}) {
+        const std::string line = openingLine(series);
+        std::size_t found = joint.find(line);
+        if (found == std::string::npos && (found = piece.find(line)) != std::string_view::npos)
+            found += tail_.size();
+        if (found < at) {
+            at = found;
+            found_ = series;
+        }
+    }
+    tail_ = piece.size() >= longest - 1 ? std::string(piece.substr(piece.size() - (longest - 1)))
+                                        : joint.substr(joint.size() - std::min(joint.size(), longest - 1));
 }
 
 CalculatorObject viewerObject(const std::vector<std::string>& entries, const MenuOrder& menu)

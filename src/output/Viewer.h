@@ -36,6 +36,17 @@ void writeViewer(OutputFile& file, const EntryList& entries, const MenuOrder& me
 // writeViewer wrote it; none when they hold no viewer of ours.
 std::optional<CalculatorSeries> viewerSeries(std::string_view file);
 
+// The same, for a file given piece by piece (a large installer is never held whole).
+class ViewerSeriesSearch {
+public:
+    void add(std::string_view piece);
+    std::optional<CalculatorSeries> series() const { return found_; }
+
+private:
+    std::string tail_; // the end of what came before, shorter than either opening line
+    std::optional<CalculatorSeries> found_;
+};
+
 // The 48G series' compiled program, its list holding the entries as global names in the menu's order.
 CalculatorObject viewerObject(const std::vector<std::string>& entries, const MenuOrder& menu);
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,7 +29,7 @@ TEST(TextLinesSplitText, IsTheTextSplitCutUntilTheLinesMayChange)
     TextLines text = TextLines::split(bytes);
     EXPECT_TRUE(viewsWhole(text.splitText(), bytes));
     const TextLines& reading = text;
-    EXPECT_EQ(reading.lines().size(), 5u);
+    EXPECT_EQ(reading.count(), 5);
     EXPECT_EQ(separatorFlags(reading), (std::vector<char>{0, 1, 0, 0, 0}));
     text.own("guardado");
     text.setEndsWithLineBreak(false);
@@ -80,14 +81,90 @@ CutText cutByteByByte(const std::string& bytes)
     return cut;
 }
 
-CutText splitCut(const std::string& bytes)
+CutText linesOf(const TextLines& text)
 {
-    const TextLines text = TextLines::split(bytes);
     CutText cut;
     for (int i = 0; i < text.count(); ++i)
         cut.lines.emplace_back(text.fullLine(i));
     cut.endsWithLineBreak = text.endsWithLineBreak();
     return cut;
+}
+
+CutText splitCut(const std::string& bytes)
+{
+    return linesOf(TextLines::split(bytes));
+}
+
+// Everything the snapshot tells of its lines against the cut: the whole lines, what reading them
+// sees, and the text they make again, with CR LF as the only break.
+void expectReadsAsCut(const TextLines& text, const CutText& cut)
+{
+    EXPECT_EQ(linesOf(text), cut);
+    std::string joined;
+    for (std::size_t k = 0; k < cut.lines.size(); ++k) {
+        EXPECT_EQ(text.line(static_cast<int>(k)), std::string_view(cut.lines[k]).substr(0, kLineReadLimit)) << k;
+        joined += (k > 0 ? "\r\n" : "") + cut.lines[k];
+    }
+    if (cut.endsWithLineBreak)
+        joined += "\r\n";
+    EXPECT_EQ(text.line(-1), "");
+    EXPECT_EQ(text.line(text.count()), "");
+    EXPECT_EQ(text.join(), joined);
+    EXPECT_EQ(text.byteSize(), joined.size());
+}
+
+// The lines as split makes them, moved, and once edit access has made them a list.
+void expectSplitAsCut(const std::string& bytes)
+{
+    const CutText cut = cutByteByByte(bytes);
+    TextLines text = TextLines::split(bytes);
+    {
+        SCOPED_TRACE("as split");
+        expectReadsAsCut(text, cut);
+    }
+    TextLines moved = std::move(text);
+    {
+        SCOPED_TRACE("moved");
+        expectReadsAsCut(moved, cut);
+    }
+    EXPECT_EQ(moved.lines().size(), cut.lines.size());
+    EXPECT_TRUE(moved.splitText().empty());
+    {
+        SCOPED_TRACE("after edit access");
+        expectReadsAsCut(moved, cut);
+    }
+    moved.lines().push_back("z");
+    EXPECT_EQ(moved.count(), static_cast<int>(cut.lines.size()) + 1) << "the list is made once";
+}
+
+class TextLinesReadAsCut : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(TextLinesReadAsCut, InEveryForm)
+{
+    expectSplitAsCut(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TextLinesReadAsCut,
+    ::testing::Values("", "abc", "abc\r\n", "abc\n", "abc\r", "\r\n", "\r", "\n", "\r\n\r\n", "\n\r", "\r\r",
+                      "\n\n\n", "\r\r\n\n", "\r\na", "a\rb\nc\r\nd", "\n\r\n\r",
+                      // Lines that reading cuts, the last one with no break after it.
+                      std::string(5000, 'x') + "\r\n" + std::string(kLineReadLimit, 'y') + "\n" +
+                          std::string(kLineReadLimit + 1, 'z')));
+
+// Texts of lone CRs and LFs, CR LFs and short lines in random order, across a few blocks.
+TEST(TextLinesReadAsCut, RandomTexts)
+{
+    const std::string pieces[] = {"\r", "\n", "\r\n", "a", "bc", std::string(30, 'p')};
+    std::mt19937 random(20270103);
+    for (int round = 0; round < 1500 && !HasFailure(); ++round) {
+        std::string bytes;
+        const int count = std::uniform_int_distribution<int>(0, 60)(random);
+        for (int k = 0; k < count; ++k)
+            bytes += pieces[std::uniform_int_distribution<std::size_t>(0, std::size(pieces) - 1)(random)];
+        SCOPED_TRACE(::testing::PrintToString(bytes));
+        expectSplitAsCut(bytes);
+    }
 }
 
 class TextLinesSplitBreaks : public ::testing::TestWithParam<const char*> {};

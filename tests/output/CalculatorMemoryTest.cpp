@@ -1,10 +1,12 @@
-// What a set takes in the calculator's memory: the core's sizes against sizes counted by hand, and
+// What a set takes in the calculator's memory: the core's sizes against sizes counted by hand, the
+// binary encoding's (BinaryObject.h) and what a real HP 48GX held (tests/data/real-48gx), and
 // against the tests' own model of the calculator (support/calculator/ObjectSize.h), which sizes the
 // objects that its import and its run of the installer leave.
 
 #include "analysis/RandomMarkup.h"
 #include "document/Error.h"
 #include "document/Markup.h"
+#include "output/BinaryObject.h"
 #include "output/CalculatorMemory.h"
 #include "output/DirectoryFile.h"
 #include "output/FolderMemory.h"
@@ -15,6 +17,7 @@
 #include "output/SectionFile.h"
 #include "output/SectionScan.h"
 #include "output/TransferHeader.h"
+#include "support/BinaryObjects.h"
 #include "support/CalculatorModel.h"
 #include "support/TempDir.h"
 #include "support/calculator/ObjectSize.h"
@@ -23,8 +26,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,6 +47,9 @@ struct SizedFile {
     char scheme;
     std::string body; // after the header line
     Nibbles nibbles;  // counted by hand
+    // The object the calculator makes of the body, as the binary encoding writes it, where it has
+    // its kind.
+    std::optional<CalculatorObject> object{};
 };
 
 void PrintTo(const SizedFile& file, std::ostream* os)
@@ -49,9 +57,29 @@ void PrintTo(const SizedFile& file, std::ostream* os)
     *os << file.name;
 }
 
+// The calculator's objects of text: a program's « and », the integer 1, which the ROM holds, and a
+// command (EVAL's address: a command's size is its address, whichever it is).
+CalculatorObject textProgram(std::vector<CalculatorObject> items)
+{
+    items.insert(items.begin(), romObject(0x2361E));
+    items.push_back(romObject(0x23639));
+    return programObject(std::move(items));
+}
+const CalculatorObject kOne = romObject(0x2A2C9);
+const CalculatorObject kCommand = romObject(0x1A3BE);
+
+CalculatorObject directoryOf(std::vector<std::pair<std::string, CalculatorObject>> variables)
+{
+    CalculatorObject directory = directoryObject();
+    for (auto& [name, object] : variables)
+        store(directory, name, std::move(object));
+    return directory;
+}
+
 class ObjectSizes : public ::testing::TestWithParam<SizedFile> {};
 
-// The core and the model alike give the hand-counted size.
+// The core and the model alike give the hand-counted size, and so does the binary encoding of the
+// same object: its size, and the file it writes as the tests' reader sizes it.
 TEST_P(ObjectSizes, AreTheCalculatorsOwn)
 {
     const SizedFile& f = GetParam();
@@ -60,6 +88,12 @@ TEST_P(ObjectSizes, AreTheCalculatorsOwn)
     const calc::Transfer t = calc::importTransfer(file);
     ASSERT_TRUE(t.loaded) << t.error;
     EXPECT_EQ(calc::objectSize(t.object), static_cast<long long>(f.nibbles));
+    if (f.object) {
+        EXPECT_EQ(objectNibbles(*f.object), f.nibbles);
+        const std::optional<test::BinaryObject> written = test::readBinaryFile(binaryFile(*f.object));
+        ASSERT_TRUE(written);
+        EXPECT_EQ(written->nibbles, f.nibbles);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,23 +101,129 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // What BYTES reports on the calculators: "abc" 8 bytes, « » 10, « 1 » and « DUP » 12.5,
         // « 10 » 20.5, « CHOOSE » 15.5, « A » 14.5, « 'A' » 19.5, { } 5, { A } 9.5.
-        SizedFile{"String", '3', "\"abc\"", 16}, SizedFile{"EmptyProgram", '3', "\\<< \\>>", 20},
-        SizedFile{"ProgramOfARomReal", '3', "\\<< 1 \\>>", 25}, SizedFile{"ProgramOfACommand", '3', "\\<< DUP \\>>", 25},
-        SizedFile{"ProgramOfAReal", '3', "\\<< 10 \\>>", 41}, SizedFile{"ProgramOfChoose", '3', "\\<< CHOOSE \\>>", 31},
-        SizedFile{"ProgramOfAName", '3', "\\<< A \\>>", 29}, SizedFile{"ProgramOfAQuotedName", '3', "\\<< 'A' \\>>", 39},
-        SizedFile{"EmptyList", '3', "{ }", 10}, SizedFile{"ListOfAName", '3', "{ A }", 19},
+        SizedFile{"String", '3', "\"abc\"", 16, stringObject("abc")},
+        SizedFile{"EmptyProgram", '3', "\\<< \\>>", 20, textProgram({})},
+        SizedFile{"ProgramOfARomReal", '3', "\\<< 1 \\>>", 25, textProgram({kOne})},
+        SizedFile{"ProgramOfACommand", '3', "\\<< DUP \\>>", 25, textProgram({kCommand})},
+        SizedFile{"ProgramOfAReal", '3', "\\<< 10 \\>>", 41},
+        SizedFile{"ProgramOfChoose", '3', "\\<< CHOOSE \\>>", 31, textProgram({libraryCommand(0x0AB, 0x05C)})},
+        SizedFile{"ProgramOfAName", '3', "\\<< A \\>>", 29, textProgram({globalName("A")})},
+        SizedFile{"ProgramOfAQuotedName", '3', "\\<< 'A' \\>>", 39},
+        SizedFile{"EmptyList", '3', "{ }", 10, listObject({})},
+        SizedFile{"ListOfAName", '3', "{ A }", 19, listObject({globalName("A")})},
         // The same rules in files: a line break is one character under schemes 1 to 3.
-        SizedFile{"StringLineBreakOneCharacter", '3', "\"a\r\nb\"", 16},
-        SizedFile{"StringLineBreakTwoUnderScheme0", '0', "\"a\r\nb\"", 18},
-        SizedFile{"StringSequenceTranslated", '3', "\"\\pi r\"", 16},
-        SizedFile{"StringSequenceKeptUnderScheme1", '1', "\"\\pi r\"", 20},
+        SizedFile{"StringLineBreakOneCharacter", '3', "\"a\r\nb\"", 16, stringObject("a\nb")},
+        SizedFile{"StringLineBreakTwoUnderScheme0", '0', "\"a\r\nb\"", 18, stringObject("a\r\nb")},
+        SizedFile{"StringSequenceTranslated", '3', "\"\\pi r\"", 16, stringObject("\x87 r")},
+        SizedFile{"StringSequenceKeptUnderScheme1", '1', "\"\\pi r\"", 20, stringObject("\\pi r")},
         SizedFile{"Real", '3', "1.5", 21}, SizedFile{"RomReal", '3', "-9", 5},
         SizedFile{"Loop", '3', "\\<< 1 2 FOR I I NEXT \\>>", 20 + 5 + 5 + 5 + 9 + 9 + 5},
-        SizedFile{"NestedProgram", '3', "{ \\<< \\>> 1 }", 10 + 20 + 5},
+        SizedFile{"NestedProgram", '3', "{ \\<< \\>> 1 }", 10 + 20 + 5, listObject({textProgram({}), kOne})},
         // prolog, libraries 3, offset 5, then each variable: 9, 2 a character, the object
-        SizedFile{"Directory", '3', "DIR\r\n  A \"x\"\r\nEND", 13 + 9 + 2 + 12},
-        SizedFile{"NestedLists", '3', "{ { 1 } \"x\" }", 5 + (5 + 5 + 5) + 12 + 5},
+        SizedFile{"Directory", '3', "DIR\r\n  A \"x\"\r\nEND", 13 + 9 + 2 + 12, directoryOf({{"A", stringObject("x")}})},
+        SizedFile{"NestedLists", '3', "{ { 1 } \"x\" }", 5 + (5 + 5 + 5) + 12 + 5,
+                  listObject({listObject({kOne}), stringObject("x")})},
+        // No binary object: the binary objects' readers take a directory's variable only as an
+        // object with its prolog, not a ROM object.
         SizedFile{"DirectoryInDirectory", '3', "DIR A DIR B \"x\" END C 1 END", 13 + 11 + (13 + 11 + 12) + 11 + 5}));
+
+// A file the run writes for a case a real HP 48GX was given (tests/data/real-48gx), and the variable
+// that held, after the calculator received it, the object it made of the file.
+struct SentObject {
+    const char* name;
+    const char* folder; // the case's
+    const char* file;
+    const char* variable; // as its file in the case's after/ is named
+};
+
+void PrintTo(const SentObject& sent, std::ostream* os)
+{
+    *os << sent.name;
+}
+
+// The core's value of an object read back, where the core has its kind: none with a real or a
+// local name in it.
+std::optional<CalculatorObject> coreObject(const test::BinaryObject& held)
+{
+    using Kind = test::BinaryObject::Kind;
+    CalculatorObject object;
+    switch (held.kind) {
+    case Kind::String:
+        return stringObject(held.bytes);
+    case Kind::GlobalName:
+        return globalName(held.bytes);
+    case Kind::Rom:
+        return romObject(held.address);
+    case Kind::Library:
+        return libraryCommand(static_cast<std::uint16_t>(held.address / 0x1000),
+                              static_cast<std::uint16_t>(held.address % 0x1000));
+    case Kind::List:
+        object = listObject({});
+        break;
+    case Kind::Program:
+        object = programObject({});
+        break;
+    case Kind::Directory:
+        object = directoryObject();
+        break;
+    case Kind::Real:
+    case Kind::LocalName:
+        return std::nullopt;
+    }
+    for (std::size_t k = 0; k < held.items.size(); ++k) {
+        std::optional<CalculatorObject> item = coreObject(held.items[k]);
+        if (!item)
+            return std::nullopt;
+        if (held.kind == Kind::Directory)
+            store(object, held.names[k], std::move(*item));
+        else
+            object.items.push_back(std::move(*item));
+    }
+    return object;
+}
+
+class SentObjects : public ::testing::TestWithParam<SentObject> {};
+
+// The size the core gives a file the run writes is that of the object the calculator made of it;
+// the core reads the same size from the calculator's own binary object, and the binary encoding
+// gives it to the object's value where the core has its kind.
+TEST_P(SentObjects, AreTheSizeOfWhatTheCalculatorMadeOfThem)
+{
+    const SentObject& sent = GetParam();
+    const std::filesystem::path recorded = std::filesystem::path(QUELMARO_TEST_DATA) / "real-48gx" / sent.folder;
+    RecordingHost host;
+    host.folder = sent.folder;
+    std::istringstream args(test::readFile(recorded / "args"));
+    for (std::string flag; args >> flag;) {
+        host.value.breakLines = host.value.breakLines || flag == "--quebrar";
+        host.value.directory = host.value.directory || flag == "--diretorio";
+    }
+    const std::string input = test::readFile(recorded / "input.txt");
+    TempDir dir;
+    ASSERT_EQ(GerarArquivos(TextLines::split(input), dir.path(), host).result, GenerationResult::Written);
+
+    const std::string held = test::readFile(recorded / "after" / sent.variable);
+    const test::BinaryObject object = test::parseBinaryFile(held);
+    EXPECT_EQ(transferObjectNibbles(test::readFile(dir.path() / sent.folder / sent.file)), object.nibbles);
+    EXPECT_EQ(binaryFileNibbles(held), object.nibbles);
+    if (const std::optional<CalculatorObject> value = coreObject(object)) {
+        EXPECT_EQ(objectNibbles(*value), object.nibbles);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RealCalculator, SentObjects,
+    ::testing::Values(
+        // Sections' strings: plain text, accented letters, « and backslashes, lines broken.
+        SentObject{"String", "plain", "HP0000", "Vetores"},
+        SentObject{"StringOfAccents", "acentos-cp1252", "HP0000", "F%F3rmulas"},
+        SentObject{"StringOfBackslashes", "barra-t3", "HP0000", "Programas"},
+        SentObject{"StringOfBrokenLines", "quebrar", "HP0000", "Longa"},
+        // Files that quotes cut into several objects: the calculator holds them as one program.
+        SentObject{"SeveralObjects", "aspas", "HP0000", "HP0000"},
+        SentObject{"SeveralObjectsAgain", "aspas", "HP0001", "HP0001"},
+        // The directory file: the viewer's program (names, a list, CHOOSE) and the sections.
+        SentObject{"Directory", "diretorio", "diretorio", "diretorio"}));
 
 // A hostile text nests objects a million deep: they are sized, level by level, without the stack.
 TEST(ObjectSizes, OfObjectsNestedAMillionDeepAreCounted)
@@ -450,10 +590,22 @@ TEST(CalculatorMemory, OfFilesGivenInPiecesIsThatOfTheWholeFiles)
         host.value.safe = round % 2 == 0;
         host.value.directory = round % 3 == 0;
         host.value.transfer.scheme = "0123333"[round % 7];
-        const std::string bytes = randomNote(random, host.value.safe) + SEP + "\r\nDIR A { \"x\r\n\r\n";
+        host.value.series = round % 4 == 1 ? CalculatorSeries::S : CalculatorSeries::G;
+        // A label the installer's own names take, so that what it purges itself under counts.
+        const std::string own = round % 5 == 0 ? SEP + "\r\nINSTALA:\r\nx\r\n" : "";
+        const std::string bytes =
+            randomNote(random, host.value.safe) + own + SEP + "\r\nDIR A { \"x\r\n\r\n";
         ASSERT_EQ(GerarArquivos(TextLines::split(bytes), dir.path(), host).result, GenerationResult::Written);
         MemoryTally whole;
         MemoryTally pieces;
+        // The files from the last name to the first, the sections in reverse.
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path() / host.folder))
+            files.push_back(entry.path());
+        std::ranges::sort(files, std::ranges::greater{});
+        MemoryTally shuffled;
+        for (const std::filesystem::path& path : files)
+            shuffled.write(path.filename().string(), test::readFile(path));
         for (const auto& entry : std::filesystem::directory_iterator(dir.path() / host.folder)) {
             const std::string name = entry.path().filename().string();
             const std::string file = test::readFile(entry.path());
@@ -471,6 +623,11 @@ TEST(CalculatorMemory, OfFilesGivenInPiecesIsThatOfTheWholeFiles)
         EXPECT_EQ(a.needed, b.needed) << test::escapeBytes(bytes);
         EXPECT_EQ(a.installed, b.installed) << test::escapeBytes(bytes);
         EXPECT_EQ(a.directory, b.directory) << test::escapeBytes(bytes);
+        EXPECT_EQ(a.series, b.series) << test::escapeBytes(bytes);
+        const SetMemory c = shuffled.result();
+        EXPECT_EQ(c.needed, a.needed) << test::escapeBytes(bytes);
+        EXPECT_EQ(c.installed, a.installed) << test::escapeBytes(bytes);
+        EXPECT_EQ(a.series, host.value.series) << test::escapeBytes(bytes);
     }
 }
 

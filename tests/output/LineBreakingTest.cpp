@@ -36,12 +36,6 @@ TEST_P(Breaking, CutsAtWordsIntoScreenLines)
 {
     const BreakCase& c = GetParam();
     EXPECT_EQ(pieces(c.line, c.scheme), c.pieces) << c.what;
-    std::string joined;
-    for (std::size_t k = 0; k < c.pieces.size(); ++k)
-        joined += (k ? "\r\n" : "") + c.pieces[k];
-    std::string appended = "before";
-    appendBrokenLine(appended, c.line, c.scheme);
-    EXPECT_EQ(appended, "before" + joined) << c.what;
 }
 
 const std::string a22(22, 'a');

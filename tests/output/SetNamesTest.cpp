@@ -1,4 +1,8 @@
 #include "output/SetNames.h"
+#include "output/FileSink.h"
+#include "output/MenuEntries.h"
+#include "output/OutputFile.h"
+#include "output/Viewer.h"
 #include "output/TransferHeader.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +80,17 @@ TEST_P(PurgedInstallerNames, AreReadFromTheLastPurge)
 {
     const std::string installer = std::string("%%HP: T(3)A(D)F(.);\r\n\\<< CLLCD\r\n") + GetParam().installerEnd;
     EXPECT_EQ(purgedInstallerName(installer), GetParam().name);
+    // Given in two pieces cut anywhere, and a byte at a time, as a large installer is.
+    for (std::size_t cut = 0; cut <= installer.size(); ++cut) {
+        PurgedNameSearch search;
+        search.add(std::string_view(installer).substr(0, cut));
+        search.add(std::string_view(installer).substr(cut));
+        EXPECT_EQ(search.name(), GetParam().name) << cut;
+    }
+    PurgedNameSearch bytes;
+    for (const char c : installer)
+        bytes.add(std::string_view(&c, 1));
+    EXPECT_EQ(bytes.name(), GetParam().name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,6 +141,47 @@ TEST(TransferHeader, OptionCharactersFollowTheSelectedItems)
     EXPECT_EQ(angles, "DRGDD");
     const std::string marks = {fractionMark(0), fractionMark(1), fractionMark(2), fractionMark(-1)};
     EXPECT_EQ(marks, ".,..");
+}
+
+} // namespace
+} // namespace quelmaro
+
+namespace quelmaro {
+namespace {
+
+// The bytes of the one file written into it.
+struct TextSink final : FileSink {
+    std::string text;
+    void write(const std::string&, std::string_view bytes) override { text.append(bytes); }
+    void open(const std::string&) override {}
+    void append(std::string_view bytes) override { text.append(bytes); }
+    void close() override {}
+};
+
+// The series of the viewer an installer holds, read from the whole file and from pieces cut
+// anywhere: an opening line cut in two or three is still found.
+TEST(ViewerSeries, OfAFileInPiecesIsThatOfTheWholeFile)
+{
+    EntryList entries;
+    entries.push_back("Notas");
+    entries.push_back("Leis");
+    for (const CalculatorSeries series : {CalculatorSeries::G, CalculatorSeries::S}) {
+        TextSink sink;
+        OutputFile out(sink, "instala");
+        out.write("%%HP: T(3)A(D)F(.);\r\n{ ");
+        writeViewer(out, entries, {}, series);
+        out.close();
+        const std::string& text = sink.text;
+        ASSERT_EQ(viewerSeries(text), series);
+        for (std::size_t cut = 0; cut <= text.size(); ++cut)
+            for (const std::size_t second : {cut, std::min(text.size(), cut + 3)}) {
+                ViewerSeriesSearch search;
+                search.add(std::string_view(text).substr(0, cut));
+                search.add(std::string_view(text).substr(cut, second - cut));
+                search.add(std::string_view(text).substr(second));
+                EXPECT_EQ(search.series(), series) << cut << " " << second;
+            }
+    }
 }
 
 } // namespace
