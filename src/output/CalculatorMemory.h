@@ -88,7 +88,7 @@ struct SetMemory {
 };
 
 // The object of a transfer file's bytes (header included), as the calculator reads it; a file of
-// several objects counts them all.
+// several objects is the one program of them that the calculator holds.
 Nibbles transferObjectNibbles(std::string_view file);
 
 // The sections whose files a list names, one a name (-1 for a name that is no section file's): a
