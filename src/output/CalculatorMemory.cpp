@@ -960,21 +960,47 @@ std::string fitText(Nibbles needed, SeriesFit series)
     return text;
 }
 
+namespace {
+
+// What the directory file needs and takes: "precisa de ... livres ao chegar e ocupa ...; cabe numa ...".
+std::string directoryFigures(const SetMemory& memory)
+{
+    return "precisa de " + memoryText(memory.directoryNeeded) + " livres ao chegar e ocupa " +
+           memoryText(*memory.directory) + "; " + fitText(memory.directoryNeeded, memory.directorySeries) + ".";
+}
+
+// A binary directory's object: "o diretório binário tem 20,4 KB: ".
+std::string binaryObjectText(const SetMemory& memory)
+{
+    return "o diretório binário tem " + memoryText(*memory.binaryObject) + ": ";
+}
+
+// The note as a sentence of its own.
+std::string withNote(const std::string& line)
+{
+    return line + " U" + std::string(kLessWhenHolding.substr(1)) + ".";
+}
+
+} // namespace
+
 std::string memoryLine(const SetMemory& memory)
 {
     std::string line = "Na calculadora: precisa de " + memoryText(memory.needed) +
                        " livres durante a instalação e ocupa " + memoryText(memory.installed) + " depois; " +
                        fitText(memory.needed, memory.series) + ".";
     if (memory.directory && memory.binaryObject)
-        line += " O diretório binário tem " + memoryText(*memory.binaryObject) + ": precisa de " +
-                memoryText(memory.directoryNeeded) + " livres ao chegar e ocupa " + memoryText(*memory.directory) +
-                "; " + fitText(memory.directoryNeeded, memory.directorySeries) + ".";
+        line += " O" + binaryObjectText(memory).substr(1) + directoryFigures(memory);
     else if (memory.directory)
-        line += " O diretório sozinho: precisa de " + memoryText(memory.directoryNeeded) +
-                " livres ao chegar e ocupa " + memoryText(*memory.directory) + "; " +
-                fitText(memory.directoryNeeded, memory.directorySeries) + ".";
-    // The note as a sentence of its own.
-    return line + " U" + std::string(kLessWhenHolding.substr(1)) + ".";
+        line += " O diretório sozinho: " + directoryFigures(memory);
+    return withNote(line);
+}
+
+std::string directoryMemoryLine(const SetMemory& memory)
+{
+    if (!memory.directory)
+        return memoryLine(memory);
+    return withNote("Na calculadora: " + (memory.binaryObject ? binaryObjectText(memory) : "o diretório ") +
+                    directoryFigures(memory));
 }
 
 } // namespace quelmaro

@@ -228,4 +228,9 @@ inline constexpr std::string_view kLessWhenHolding =
 // for it (a binary one: its object's size too); each fit names the models of its file's series.
 std::string memoryLine(const SetMemory& memory);
 
+// The same for the directory file sent alone: "Na calculadora: o diretório sozinho precisa de ...
+// livres ao chegar e ocupa ...; cabe numa ... Uma calculadora que ...". The whole set's line when
+// the set has no directory file.
+std::string directoryMemoryLine(const SetMemory& memory);
+
 } // namespace quelmaro

@@ -355,7 +355,8 @@ void KermitSession::start(const SendRequest& request)
 
     impl_->request = request;
     impl_->files = files;
-    impl_->memoryLine = quelmaro::memoryLine(memory);
+    // The directory file sent alone: its figures only.
+    impl_->memoryLine = request.directoryOnly ? directoryMemoryLine(memory) : quelmaro::memoryLine(memory);
     impl_->memory = memory;
     impl_->scriptFolder = std::move(folder);
     impl_->output.emplace(std::move(files));

@@ -144,8 +144,20 @@ TEST_P(SendTransfer, EveryFileArrivesByteForByteUnderTheNameTheInstallerExpects)
             order.emplace_back(section, section);
         order.emplace_back(t.safe ? "instala" : "INSTALA", "instala");
     }
-    // The set's memory, as gerar told it, naming the models of its series only.
-    EXPECT_THAT(r.err, HasSubstr(memoryLine));
+    // The set's memory, as gerar told it, naming the models of its series only; for the directory
+    // file sent alone, its figures only.
+    if (t.directoryOnly) {
+        const std::string alone = " O diretório sozinho: ";
+        const std::string binaryOne = " O diretório binário tem ";
+        const std::size_t at = memoryLine.find(t.binary ? binaryOne : alone);
+        ASSERT_NE(at, std::string::npos) << memoryLine;
+        const std::string figures = memoryLine.substr(at + (t.binary ? binaryOne : alone).size());
+        EXPECT_THAT(r.err, HasSubstr(std::string("quelmaro-cli: Na calculadora: o diretório ") +
+                                     (t.binary ? "binário tem " : "") + figures));
+        EXPECT_THAT(r.err, Not(HasSubstr("durante a instalação")));
+    } else {
+        EXPECT_THAT(r.err, HasSubstr(memoryLine));
+    }
     EXPECT_THAT(memoryLine, HasSubstr(t.seriesS ? "cabe numa 48SX (" : "cabe numa 48GX ou 48G+ ("));
     EXPECT_THAT(memoryLine, Not(HasSubstr(t.seriesS ? "48G" : "48SX")));
     // Each file is shown as it starts, in order, with its size.

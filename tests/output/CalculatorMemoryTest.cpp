@@ -283,6 +283,11 @@ TEST(CalculatorMemory, OfTheWorkedExampleIsCountedByHandAndAlikeEverywhere)
               "48GX ou 48G+ (125 KB livres) e numa 48G (29 KB). O diretório sozinho: precisa de 677,5 bytes "
               "livres ao chegar e ocupa 203 bytes; cabe numa 48GX ou 48G+ (125 KB livres) e numa 48G (29 KB). "
               "Uma calculadora que já guarda outras coisas tem menos livre (MEM mostra quanto).");
+    // Sent alone, the directory file's figures only.
+    EXPECT_EQ(directoryMemoryLine(*host.memory),
+              "Na calculadora: o diretório precisa de 677,5 bytes livres ao chegar e ocupa 203 bytes; cabe numa "
+              "48GX ou 48G+ (125 KB livres) e numa 48G (29 KB). Uma calculadora que já guarda outras coisas tem "
+              "menos livre (MEM mostra quanto).");
 
     const SetMemory estimated = estimateMemory(text, {.options = {}, .directoryName = "Ex"});
     EXPECT_EQ(estimated.needed, 2078u);
