@@ -99,7 +99,7 @@ public:
     // lists are kept above level `keptDepth` (the object read is at level 0), and of the words of
     // the lists at that level, when it is above 0, what `listWords` says, list by list in the order
     // they start: a section's thousands of lines need none, the installer's LOrigem of 50,000 names
-    // one figure a name.
+    // one figure a name (a count while they go in order), its LDestino the text of its entries.
     Reader(bool joinsLines, int keptDepth, std::span<const ListWords> listWords)
         : joinsLines_(joinsLines), keptDepth_(keptDepth), listWords_(listWords)
     {
@@ -417,7 +417,7 @@ private:
 // A transfer file's objects, read as its bytes come: the header's scheme, and the text after the
 // header line translated under it a piece at a time, so that a file of megabytes (the mend makes a
 // text of quotes twelve times its size) is never held or translated whole. `whole`: the text is
-// read in one window once all of it is given, and kept, so that the lists' views into it hold.
+// read in one window once all of it is given (a directory file, which may turn out to be binary).
 class TransferObjects {
 public:
     explicit TransferObjects(int keptDepth, std::span<const ListWords> listWords = {}, bool whole = false)
