@@ -31,8 +31,9 @@ int walkString(const TextLines& text, const SectionSpan& span, const GenerationO
     const int last = closing < 0 ? span.end - 1 : closing;
     for (int j = span.firstContent; j <= last; ++j) {
         walkLine(text, j, how, sink);
-        if (j != closing)
-            sink.lineBreak();
+        if (j == closing)
+            break;
+        sink.lineBreak();
         sink.lineDone(j);
     }
     return closing;
@@ -62,8 +63,8 @@ private:
 // The string as the section's file writes it: straight into the file, or held for the mend.
 template <class Out> class BodySink final : public StringSink {
 public:
-    BodySink(Out& out, std::string* held, int closing, const std::function<void(int)>& lineWritten)
-        : out_(out), held_(held), closing_(closing), lineWritten_(lineWritten)
+    BodySink(Out& out, std::string* held, const std::function<void(int)>& lineWritten)
+        : out_(out), held_(held), lineWritten_(lineWritten)
     {
     }
     void write(std::string_view bytes) override
@@ -74,17 +75,15 @@ public:
             out_.write(bytes);
     }
     void lineBreak() override { write("\r\n"); }
-    // The closing line is done once the string is closed behind it.
     void lineDone(int i) override
     {
-        if (lineWritten_ && i != closing_)
+        if (lineWritten_)
             lineWritten_(i);
     }
 
 private:
     Out& out_;
     std::string* held_;
-    int closing_;
     const std::function<void(int)>& lineWritten_;
 };
 
@@ -108,7 +107,7 @@ bool writeBody(Out& out, const TextLines& text, const SectionSpan& span, const G
         out.reserveMore(size);
     if (!how.safe)
         out.write("\"");
-    BodySink<Out> string(out, how.safe ? &held : nullptr, stringClosing(text, span, how.safe), lineWritten);
+    BodySink<Out> string(out, how.safe ? &held : nullptr, lineWritten);
     const int closing = walkString(text, span, how, string);
     if (how.safe) {
         std::size_t mended = 0;
@@ -123,7 +122,7 @@ bool writeBody(Out& out, const TextLines& text, const SectionSpan& span, const G
     if (lineWritten)
         lineWritten(closing);
     // The lines after the closing quote, each with its break.
-    BodySink<Out> after(out, nullptr, -1, lineWritten);
+    BodySink<Out> after(out, nullptr, lineWritten);
     for (int j = closing + 1; j < span.end; ++j) {
         walkLine(text, j, how, after);
         after.lineBreak();

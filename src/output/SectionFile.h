@@ -28,7 +28,8 @@ public:
     virtual void write(std::string_view bytes) = 0;
     // The break after a line, and between two screen lines of one.
     virtual void lineBreak() = 0;
-    // Content line i has been handed whole, with its break when the string goes on after it.
+    // Content line i has been handed whole, with its break: every line but the closing one, which
+    // is done once its caller has closed the string.
     virtual void lineDone(int /*i*/) {}
 
 protected:
